@@ -1,0 +1,27 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace vell {
+
+using keyBytes32 = std::array<std::uint8_t, 32>;
+
+// The platform's X25519 (RFC 7748): libsodium on Linux, CNG on Windows.
+class x25519 {
+public:
+    virtual ~x25519() = default;
+    // True when the platform accepts the bytes as a private key and derives its public key.
+    virtual bool acceptsPrivateKey(const keyBytes32& key) const = 0;
+};
+
+// The platform's implementation; lives for the whole process.
+const x25519& systemX25519();
+
+// Overwrites memory that held a secret, in a way the compiler may not drop.
+void wipe(void* data, std::size_t size);
+void wipe(std::string& text);
+
+} // namespace vell

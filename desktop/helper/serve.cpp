@@ -1,0 +1,151 @@
+#include "protocol.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace vell {
+namespace {
+
+// Calls poll once a second until stopped. Ticks that fall while poll waits for the controller's
+// lock are not queued: at most one is pending, as with a one-slot ticker.
+class monitor {
+public:
+    monitor(controller& c, const helperClock& clock, std::chrono::milliseconds tick)
+        : thread_([this, &c, &clock, tick] { run(c, clock, tick); }) {}
+    monitor(const monitor&) = delete;
+    monitor& operator=(const monitor&) = delete;
+    ~monitor() { stop(); }
+
+    void stop() {
+        {
+            std::lock_guard lock(mu_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    void run(controller& c, const helperClock& clock, std::chrono::milliseconds tick) {
+        auto due = std::chrono::steady_clock::now() + tick;
+        std::unique_lock lock(mu_);
+        while (!wake_.wait_until(lock, due, [this] { return done_; })) {
+            lock.unlock();
+            c.poll(clock.now());
+            lock.lock();
+            due += tick;
+            const auto now = std::chrono::steady_clock::now();
+            if (due <= now) due += (now - due) / tick * tick;
+        }
+    }
+
+    std::mutex mu_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    std::thread thread_;
+};
+
+// Splits the input into lines within a bounded buffer. Consumed bytes are wiped, since
+// "connect" lines carry the device's private key.
+class lineReader {
+public:
+    explicit lineReader(byteReader& r) : reader_(r), buf_(lineBufferStart) {}
+    lineReader(const lineReader&) = delete;
+    lineReader& operator=(const lineReader&) = delete;
+    ~lineReader() { wipe(buf_.data(), buf_.size()); }
+
+    // The next line without its ending; none at the end of input; or a read failure.
+    result<std::optional<std::string>> next() {
+        for (;;) {
+            const auto begin = buf_.begin();
+            const auto lf = std::find(begin, begin + static_cast<std::ptrdiff_t>(len_), '\n');
+            if (lf != begin + static_cast<std::ptrdiff_t>(len_)) return take(static_cast<std::size_t>(lf - begin), 1);
+            if (eof_) {
+                if (len_ == 0) return {};
+                return take(len_, 0);
+            }
+            if (len_ == buf_.size()) {
+                if (buf_.size() >= lineBufferMax) return failure(serveErrors::lineTooLong);
+                grow();
+            }
+            const auto got = reader_.read(buf_.data() + len_, buf_.size() - len_);
+            if (!got.ok()) return failure(got.err);
+            if (got.value == 0) eof_ = true;
+            len_ += got.value;
+        }
+    }
+
+private:
+    using outcome = result<std::optional<std::string>>;
+    static outcome failure(error why) { return outcome::failure(std::move(why)); }
+
+    outcome take(std::size_t size, std::size_t ending) {
+        std::size_t content = size;
+        if (content > 0 && buf_[content - 1] == '\r') --content;
+        outcome out;
+        out.value.emplace(buf_.data(), content);
+        const std::size_t used = size + ending;
+        std::memmove(buf_.data(), buf_.data() + used, len_ - used);
+        wipe(buf_.data() + (len_ - used), used);
+        len_ -= used;
+        return out;
+    }
+
+    void grow() {
+        std::vector<char> bigger(std::min(buf_.size() * 2, lineBufferMax));
+        std::copy(buf_.begin(), buf_.end(), bigger.begin());
+        wipe(buf_.data(), buf_.size());
+        buf_.swap(bigger);
+    }
+
+    byteReader& reader_;
+    std::vector<char> buf_;
+    std::size_t len_ = 0;
+    bool eof_ = false;
+};
+
+response answer(controller& c, std::string& line) {
+    auto req = decodeRequest(line);
+    wipe(line);
+    if (!req.ok()) return {false, {texts::phaseError, {}, 0, texts::invalidRequest}};
+    response r = c.handle(req.value.operation, req.value.config);
+    if (req.value.config) req.value.config->wipeSecrets();
+    return r;
+}
+
+error loop(controller& c, byteReader& reader, byteWriter& writer, const serveOptions& options) {
+    monitor ticks(c, *options.clock, options.tick);
+    lineReader lines(reader);
+    for (;;) {
+        auto line = lines.next();
+        if (!line.ok()) return line.err;
+        if (!line.value) return {};
+        const response r = answer(c, *line.value);
+        if (!writer.write(encodeResponse(r) + "\n").empty()) return serveErrors::connectionClosed;
+    }
+}
+
+} // namespace
+
+error serve(byteReader& reader, byteWriter& writer, engine& e, const serveOptions& options) {
+    controller c(e, *options.clock, *options.crypto);
+    const auto finish = [&](error why) {
+        {
+            std::lock_guard lock(c.mutex());
+            c.stopLocked();
+        }
+        e.close();
+        return why;
+    };
+    {
+        std::lock_guard lock(c.mutex());
+        if (!c.stopLocked().empty()) return finish(serveErrors::cleanupFailed);
+    }
+    // loop() has joined the monitor by the time it returns.
+    return finish(loop(c, reader, writer, options));
+}
+
+} // namespace vell
