@@ -5,7 +5,9 @@
 namespace vell {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int hexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -67,8 +69,10 @@ std::optional<ipAddress> parseIPv6(std::string_view text) {
             if (count > 6) return {};
             std::uint8_t v4[4];
             if (!parseIPv4Into(field, v4)) return {};
-            groups[static_cast<std::size_t>(count++)] = static_cast<std::uint16_t>(v4[0] << 8 | v4[1]);
-            groups[static_cast<std::size_t>(count++)] = static_cast<std::uint16_t>(v4[2] << 8 | v4[3]);
+            groups[static_cast<std::size_t>(count++)] =
+                static_cast<std::uint16_t>(v4[0] << 8 | v4[1]);
+            groups[static_cast<std::size_t>(count++)] =
+                static_cast<std::uint16_t>(v4[2] << 8 | v4[3]);
             text = {};
             break;
         }
@@ -101,9 +105,11 @@ std::optional<ipAddress> parseIPv6(std::string_view text) {
         full = groups;
     } else {
         const int tail = count - gap;
-        for (int i = 0; i < gap; ++i) full[static_cast<std::size_t>(i)] = groups[static_cast<std::size_t>(i)];
+        for (int i = 0; i < gap; ++i)
+            full[static_cast<std::size_t>(i)] = groups[static_cast<std::size_t>(i)];
         for (int i = 0; i < tail; ++i)
-            full[static_cast<std::size_t>(8 - tail + i)] = groups[static_cast<std::size_t>(gap + i)];
+            full[static_cast<std::size_t>(8 - tail + i)] =
+                groups[static_cast<std::size_t>(gap + i)];
     }
     for (std::size_t i = 0; i < 8; ++i) {
         a.bytes[2 * i] = static_cast<std::uint8_t>(full[i] >> 8);

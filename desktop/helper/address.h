@@ -31,7 +31,8 @@ std::optional<ipAddress> parseIPv4(std::string_view text);
 // The textual forms of RFC 4291 section 2.2, including an IPv4 tail; no zone.
 std::optional<ipAddress> parseIPv6(std::string_view text);
 std::optional<ipAddress> parseAddress(std::string_view text);
-// Address "/" decimal length without leading zeros; the address need not be the first of the prefix.
+// Address "/" decimal length without leading zeros; the address need not be the first of the
+// prefix.
 std::optional<ipPrefix> parsePrefix(std::string_view text);
 // "a.b.c.d:port" or "[v6]:port", port 0-65535 in decimal.
 std::optional<addrPort> parseAddrPort(std::string_view text);

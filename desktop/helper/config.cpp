@@ -93,7 +93,8 @@ result<keyBytes32> keyBytes(std::string_view text) {
     std::string again = encodeBase64(out.value.data(), out.value.size());
     const bool canonical = again == text;
     wipe(again);
-    const bool allZero = std::all_of(out.value.begin(), out.value.end(), [](auto b) { return b == 0; });
+    const bool allZero =
+        std::all_of(out.value.begin(), out.value.end(), [](auto b) { return b == 0; });
     if (!canonical || allZero) {
         wipe(out.value.data(), out.value.size());
         return fail;
@@ -109,8 +110,8 @@ bool publicIP(const ipAddress& a) {
         const bool loopback = b[0] == 127;
         const bool multicast = (b[0] & 0xf0) == 224;
         const bool linkLocal = b[0] == 169 && b[1] == 254;
-        const bool privateRange = b[0] == 10 || (b[0] == 172 && (b[1] & 0xf0) == 16) ||
-                                  (b[0] == 192 && b[1] == 168);
+        const bool privateRange =
+            b[0] == 10 || (b[0] == 172 && (b[1] & 0xf0) == 16) || (b[0] == 192 && b[1] == 168);
         return !(unspecified || broadcast || loopback || multicast || linkLocal || privateRange ||
                  inPrefix(sharedAddressSpace, a));
     }
@@ -152,20 +153,39 @@ std::string peerConfig::text() const {
     const std::string dns = DNS.empty() ? std::string{} : "DNS = " + joined(DNS) + "\n";
     const std::string routes = joined(AllowedRoutes);
 
-    const std::string_view pieces[] = {
-        "[Interface]\nPrivateKey = ", PrivateKey, "\nAddress = ", Address, ", ", IPv6Address,
-        "\nMTU = ", mtu, "\n", dns, "[Peer]\nPublicKey = ", ServerPublicKey, "\nEndpoint = ",
-        Endpoint, "\nAllowedIPs = ", routes, "\nPersistentKeepalive = ", keepalive, "\n"};
+    const std::string_view pieces[] = {"[Interface]\nPrivateKey = ",
+                                       PrivateKey,
+                                       "\nAddress = ",
+                                       Address,
+                                       ", ",
+                                       IPv6Address,
+                                       "\nMTU = ",
+                                       mtu,
+                                       "\n",
+                                       dns,
+                                       "[Peer]\nPublicKey = ",
+                                       ServerPublicKey,
+                                       "\nEndpoint = ",
+                                       Endpoint,
+                                       "\nAllowedIPs = ",
+                                       routes,
+                                       "\nPersistentKeepalive = ",
+                                       keepalive,
+                                       "\n"};
     // One exact allocation: a growing buffer would leave copies of the private key behind.
     std::size_t size = 0;
-    for (auto piece : pieces) size += piece.size();
+    for (auto piece : pieces)
+        size += piece.size();
     std::string out;
     out.reserve(size);
-    for (auto piece : pieces) out += piece;
+    for (auto piece : pieces)
+        out += piece;
     return out;
 }
 
-void peerConfig::wipeSecrets() { wipe(PrivateKey); }
+void peerConfig::wipeSecrets() {
+    wipe(PrivateKey);
+}
 
 namespace {
 
@@ -206,16 +226,26 @@ bool readConfig(const json& v, peerConfig& c) {
     if (!v.is_object()) return false;
     for (const auto& [key, value] : v.items()) {
         bool ok = false;
-        if (key == "endpoint_id") ok = readText(value, c.EndpointID);
-        else if (key == "endpoint") ok = readText(value, c.Endpoint);
-        else if (key == "server_public_key") ok = readText(value, c.ServerPublicKey);
-        else if (key == "address") ok = readText(value, c.Address);
-        else if (key == "ipv6_address") ok = readText(value, c.IPv6Address);
-        else if (key == "dns") ok = readTextList(value, c.DNS);
-        else if (key == "allowed_routes") ok = readTextList(value, c.AllowedRoutes);
-        else if (key == "mtu") ok = readInteger(value, c.MTU);
-        else if (key == "persistent_keepalive") ok = readInteger(value, c.Keepalive);
-        else if (key == "private_key") ok = readText(value, c.PrivateKey);
+        if (key == "endpoint_id")
+            ok = readText(value, c.EndpointID);
+        else if (key == "endpoint")
+            ok = readText(value, c.Endpoint);
+        else if (key == "server_public_key")
+            ok = readText(value, c.ServerPublicKey);
+        else if (key == "address")
+            ok = readText(value, c.Address);
+        else if (key == "ipv6_address")
+            ok = readText(value, c.IPv6Address);
+        else if (key == "dns")
+            ok = readTextList(value, c.DNS);
+        else if (key == "allowed_routes")
+            ok = readTextList(value, c.AllowedRoutes);
+        else if (key == "mtu")
+            ok = readInteger(value, c.MTU);
+        else if (key == "persistent_keepalive")
+            ok = readInteger(value, c.Keepalive);
+        else if (key == "private_key")
+            ok = readText(value, c.PrivateKey);
         if (!ok) return false;
     }
     return true;
@@ -245,8 +275,10 @@ result<request> decodeRequest(std::string_view line) {
             if (value.is_null()) continue;
             peerConfig c;
             ok = readConfig(value, c);
-            if (ok) out.value.config = std::move(c);
-            else c.wipeSecrets();
+            if (ok)
+                out.value.config = std::move(c);
+            else
+                c.wipeSecrets();
         } else {
             ok = false;
         }

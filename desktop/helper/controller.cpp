@@ -7,7 +7,9 @@ std::int64_t unixSeconds(std::chrono::system_clock::time_point t) {
     return std::chrono::floor<std::chrono::seconds>(t.time_since_epoch()).count();
 }
 
-status errorStatus(const char* message) { return {texts::phaseError, {}, 0, message}; }
+status errorStatus(const char* message) {
+    return {texts::phaseError, {}, 0, message};
+}
 
 } // namespace
 
@@ -72,7 +74,8 @@ void controller::poll(instant now) {
     state_ = {texts::phaseConnecting, state_.EndpointID, 0, texts::waitingHandshake};
     const auto deadline =
         lastOK_ ? *lastOK_ + handshakeRenewDeadline : started_.mono + handshakeFirstDeadline;
-    if (now.mono >= deadline && stopLocked().empty()) state_ = errorStatus(texts::noRecentHandshake);
+    if (now.mono >= deadline && stopLocked().empty())
+        state_ = errorStatus(texts::noRecentHandshake);
 }
 
 } // namespace vell

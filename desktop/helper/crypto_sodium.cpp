@@ -29,7 +29,9 @@ const x25519& systemX25519() {
     return instance;
 }
 
-void wipe(void* data, std::size_t size) { sodium_memzero(data, size); }
+void wipe(void* data, std::size_t size) {
+    sodium_memzero(data, size);
+}
 
 void wipe(std::string& text) {
     // Bytes past the end can still hold an earlier, longer content.

@@ -62,7 +62,8 @@ public:
         for (;;) {
             const auto begin = buf_.begin();
             const auto lf = std::find(begin, begin + static_cast<std::ptrdiff_t>(len_), '\n');
-            if (lf != begin + static_cast<std::ptrdiff_t>(len_)) return take(static_cast<std::size_t>(lf - begin), 1);
+            if (lf != begin + static_cast<std::ptrdiff_t>(len_))
+                return take(static_cast<std::size_t>(lf - begin), 1);
             if (eof_) {
                 if (len_ == 0) return {};
                 return take(len_, 0);
@@ -140,10 +141,12 @@ error serve(byteReader& reader, byteWriter& writer, engine& e, const serveOption
         e.close();
         return why;
     };
+    bool cleaned = false;
     {
         std::lock_guard lock(c.mutex());
-        if (!c.stopLocked().empty()) return finish(serveErrors::cleanupFailed);
+        cleaned = c.stopLocked().empty();
     }
+    if (!cleaned) return finish(serveErrors::cleanupFailed);
     // loop() has joined the monitor by the time it returns.
     return finish(loop(c, reader, writer, options));
 }
