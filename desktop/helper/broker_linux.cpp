@@ -18,11 +18,15 @@ namespace {
 using namespace std::chrono_literals;
 constexpr auto busyRetryInterval = 50ms;
 
-error errnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+error errnoText(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
 
 } // namespace
 
-socketConnection::~socketConnection() { ::close(fd_); }
+socketConnection::~socketConnection() {
+    ::close(fd_);
+}
 
 void socketConnection::close() {
     closed_ = true;

@@ -16,7 +16,9 @@ namespace {
 
 namespace n = linuxNames;
 
-error errnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+error errnoText(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
 
 error writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -51,10 +53,10 @@ const std::vector<tunnelRule>& tunnelRules() {
     // The suppressing rule comes first: routes more specific than a default (the local networks
     // and the endpoint's) stay in the main table; everything else not marked goes to the tunnel.
     static const std::vector<tunnelRule> rules = {
-        {n::suppressRulePref, {"table", "main", "suppress_prefixlength", "0"},
+        {n::suppressRulePref,
+         {"table", "main", "suppress_prefixlength", "0"},
          "suppress_prefixlength 0"},
-        {n::tunnelRulePref, {"not", "fwmark", n::fwmark, "table", n::routeTable},
-         "lookup 51820"},
+        {n::tunnelRulePref, {"not", "fwmark", n::fwmark, "table", n::routeTable}, "lookup 51820"},
     };
     return rules;
 }
@@ -70,16 +72,27 @@ std::vector<std::string> ruleArgs(const char* family, const char* verb, const tu
 std::string wireguardSettings(const peerConfig& c) {
     const std::string keepalive = std::to_string(c.Keepalive);
     const std::string routes = joined(c.AllowedRoutes);
-    const std::string_view pieces[] = {
-        "[Interface]\nPrivateKey = ", c.PrivateKey, "\nFwMark = ", n::fwmark,
-        "\n[Peer]\nPublicKey = ", c.ServerPublicKey, "\nEndpoint = ", c.Endpoint,
-        "\nAllowedIPs = ", routes, "\nPersistentKeepalive = ", keepalive, "\n"};
+    const std::string_view pieces[] = {"[Interface]\nPrivateKey = ",
+                                       c.PrivateKey,
+                                       "\nFwMark = ",
+                                       n::fwmark,
+                                       "\n[Peer]\nPublicKey = ",
+                                       c.ServerPublicKey,
+                                       "\nEndpoint = ",
+                                       c.Endpoint,
+                                       "\nAllowedIPs = ",
+                                       routes,
+                                       "\nPersistentKeepalive = ",
+                                       keepalive,
+                                       "\n"};
     // One exact allocation, so no stray copy of the private key is left in freed memory.
     std::size_t size = 0;
-    for (auto piece : pieces) size += piece.size();
+    for (auto piece : pieces)
+        size += piece.size();
     std::string out;
     out.reserve(size);
-    for (auto piece : pieces) out += piece;
+    for (auto piece : pieces)
+        out += piece;
     return out;
 }
 
@@ -87,9 +100,11 @@ result<std::int64_t> parseHandshake(std::string_view output) {
     std::vector<std::string_view> fields;
     std::size_t i = 0;
     while (i < output.size()) {
-        while (i < output.size() && std::isspace(static_cast<unsigned char>(output[i]))) ++i;
+        while (i < output.size() && std::isspace(static_cast<unsigned char>(output[i])))
+            ++i;
         const std::size_t begin = i;
-        while (i < output.size() && !std::isspace(static_cast<unsigned char>(output[i]))) ++i;
+        while (i < output.size() && !std::isspace(static_cast<unsigned char>(output[i])))
+            ++i;
         if (i > begin) fields.push_back(output.substr(begin, i - begin));
     }
     if (fields.size() != 2) return result<std::int64_t>::failure(engineErrors::missingPeer);
@@ -130,13 +145,15 @@ error linuxEngine::start(const peerConfig& c) {
     if (dns == dnsManager::none) return engineErrors::noDNS;
 
     // The kernel's WireGuard when it has one, else the userspace implementation.
-    if (!host_->run(n::ipTool, {"link", "add", "dev", n::interfaceName, "type", "wireguard"}).ok()) {
+    if (!host_->run(n::ipTool, {"link", "add", "dev", n::interfaceName, "type", "wireguard"})
+             .ok()) {
         const error up = host_->startUserspace(n::interfaceName);
         if (!up.empty()) return up;
     }
     {
         std::string settings = wireguardSettings(c);
-        const auto set = host_->run(n::wgTool, {"setconf", n::interfaceName, "/dev/stdin"}, settings);
+        const auto set =
+            host_->run(n::wgTool, {"setconf", n::interfaceName, "/dev/stdin"}, settings);
         wipe(settings);
         if (!set.ok()) return set.err;
     }
@@ -149,8 +166,8 @@ error linuxEngine::start(const peerConfig& c) {
         {"link", "set", "dev", n::interfaceName, "mtu", mtu, "up"},
     };
     for (const char* family : {"-4", "-6"}) {
-        steps.push_back({family, "route", "add", "default", "dev", n::interfaceName, "table",
-                         n::routeTable});
+        steps.push_back(
+            {family, "route", "add", "default", "dev", n::interfaceName, "table", n::routeTable});
         for (auto it = tunnelRules().rbegin(); it != tunnelRules().rend(); ++it)
             steps.push_back(ruleArgs(family, "add", *it));
     }
@@ -162,10 +179,10 @@ error linuxEngine::start(const peerConfig& c) {
     // Filtering is mandatory: the Shield gateway becomes the only resolver.
     const std::string& gateway = c.DNS.front();
     if (dns == dnsManager::resolved) {
-        for (const auto& args : std::vector<std::vector<std::string>>{
-                 {"dns", n::interfaceName, gateway},
-                 {"domain", n::interfaceName, "~."},
-                 {"default-route", n::interfaceName, "yes"}}) {
+        for (const auto& args :
+             std::vector<std::vector<std::string>>{{"dns", n::interfaceName, gateway},
+                                                   {"domain", n::interfaceName, "~."},
+                                                   {"default-route", n::interfaceName, "yes"}}) {
             const auto done = host_->run(n::resolvectlTool, args);
             if (!done.ok()) return done.err;
         }

@@ -25,7 +25,9 @@ bool isSocket(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0 && S_ISSOCK(st.st_mode);
 }
 
-bool isExecutable(const char* path) { return ::access(path, X_OK) == 0; }
+bool isExecutable(const char* path) {
+    return ::access(path, X_OK) == 0;
+}
 
 class systemLinuxHost final : public linuxHost {
 public:
@@ -37,7 +39,8 @@ public:
     bool linkExists(const char* name) override { return ::if_nametoindex(name) != 0; }
 
     dnsManager dns() override {
-        if (isExecutable(n::resolvectlTool) && isSocket(n::resolvedSocket)) return dnsManager::resolved;
+        if (isExecutable(n::resolvectlTool) && isSocket(n::resolvedSocket))
+            return dnsManager::resolved;
         if (isExecutable(n::resolvconfTool)) return dnsManager::resolvconf;
         return dnsManager::none;
     }
@@ -73,6 +76,8 @@ private:
 
 } // namespace
 
-std::unique_ptr<linuxHost> systemHost() { return std::make_unique<systemLinuxHost>(); }
+std::unique_ptr<linuxHost> systemHost() {
+    return std::make_unique<systemLinuxHost>();
+}
 
 } // namespace vell

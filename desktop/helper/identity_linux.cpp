@@ -29,7 +29,8 @@ bool validSocketPath(std::string_view path) {
     const auto slash = path.rfind('/');
     const std::string_view name = path.substr(slash + 1);
     const std::string_view prefix = linuxNames::socketPrefix;
-    if (slash == 0 || !name.starts_with(prefix) || name.size() != prefix.size() + 2 * socketSuffixBytes)
+    if (slash == 0 || !name.starts_with(prefix) ||
+        name.size() != prefix.size() + 2 * socketSuffixBytes)
         return false;
     for (char c : name.substr(prefix.size()))
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
@@ -63,7 +64,8 @@ error sameHelper(pid_t pid) {
     const std::string exe = "/proc/" + std::to_string(pid) + "/exe";
     if (::stat(exe.c_str(), &other) != 0 || ::stat("/proc/self/exe", &self) != 0)
         return identityErrors::helperMismatch;
-    if (other.st_dev != self.st_dev || other.st_ino != self.st_ino) return identityErrors::helperMismatch;
+    if (other.st_dev != self.st_dev || other.st_ino != self.st_ino)
+        return identityErrors::helperMismatch;
     return {};
 }
 
@@ -73,7 +75,8 @@ result<pid_t> parsePid(std::string_view text) {
     std::uint32_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc{} || end != text.data() + text.size()) return fail;
-    if (value == 0 || value > static_cast<std::uint32_t>(std::numeric_limits<pid_t>::max())) return fail;
+    if (value == 0 || value > static_cast<std::uint32_t>(std::numeric_limits<pid_t>::max()))
+        return fail;
     result<pid_t> out;
     out.value = static_cast<pid_t>(value);
     return out;

@@ -21,7 +21,9 @@
 namespace vell {
 namespace {
 
-error errnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+error errnoText(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
 
 // Removes the socket and its directory when the launcher leaves, whichever way.
 class socketPlace {
@@ -68,13 +70,15 @@ result<uniqueFd> listenOn(const std::string& path) {
 }
 
 // Waits for the broker's connection, its exit (a declined prompt) or a termination request.
-result<uniqueFd> acceptBroker(int listener, const childProcess& broker, const launcherSetup& setup) {
+result<uniqueFd> acceptBroker(int listener, const childProcess& broker,
+                              const launcherSetup& setup) {
     using out = result<uniqueFd>;
     const auto deadline = std::chrono::steady_clock::now() + setup.connectLimit;
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
             deadline - std::chrono::steady_clock::now());
-        pollfd fds[3] = {{listener, POLLIN, 0}, {broker.pidfd(), POLLIN, 0}, {setup.stopFd, POLLIN, 0}};
+        pollfd fds[3] = {
+            {listener, POLLIN, 0}, {broker.pidfd(), POLLIN, 0}, {setup.stopFd, POLLIN, 0}};
         const int n = ::poll(fds, 3, left.count() > 0 ? static_cast<int>(left.count()) : 0);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return out::failure(errnoText("poll"));

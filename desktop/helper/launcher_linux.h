@@ -13,7 +13,8 @@ namespace vell {
 
 struct launcherSetup {
     // The program and arguments that start the broker for a socket path and this process's id.
-    std::function<std::vector<std::string>(const std::string& socketPath, pid_t launcher)> brokerCommand;
+    std::function<std::vector<std::string>(const std::string& socketPath, pid_t launcher)>
+        brokerCommand;
     uid_t brokerUid = 0;
     // From the start to the broker's connection: covers the authorization prompt.
     std::chrono::milliseconds connectLimit{60000};

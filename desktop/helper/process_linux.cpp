@@ -18,19 +18,26 @@ namespace vell {
 namespace {
 
 // Tools see this and nothing of the caller's environment.
-constexpr std::array<const char*, 3> toolEnvironment = {
-    "PATH=/usr/sbin:/usr/bin:/sbin:/bin", "LC_ALL=C", nullptr};
+constexpr std::array<const char*, 3> toolEnvironment = {"PATH=/usr/sbin:/usr/bin:/sbin:/bin",
+                                                        "LC_ALL=C", nullptr};
 
-error errnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+error errnoText(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
 
 using clock = std::chrono::steady_clock;
 
 // Through the system calls: this C library's header lacks C++ linkage for them.
-int openPidfd(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
-void sendSignal(int pidfd, int sig) { ::syscall(SYS_pidfd_send_signal, pidfd, sig, nullptr, 0); }
+int openPidfd(pid_t pid) {
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+}
+void sendSignal(int pidfd, int sig) {
+    ::syscall(SYS_pidfd_send_signal, pidfd, sig, nullptr, 0);
+}
 
 int remainingMs(clock::time_point deadline) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
     return left.count() < 0 ? 0 : static_cast<int>(left.count());
 }
 
@@ -65,7 +72,9 @@ childProcess& childProcess::operator=(childProcess&& other) noexcept {
     return *this;
 }
 
-childProcess::~childProcess() { release(); }
+childProcess::~childProcess() {
+    release();
+}
 
 void childProcess::release() {
     // Reap a child that has already ended; one still running is left to run.
@@ -88,7 +97,8 @@ bool childProcess::waitExit(std::chrono::milliseconds limit) {
     }
     int st = 0;
     pid_t got;
-    do got = ::waitpid(pid_, &st, 0);
+    do
+        got = ::waitpid(pid_, &st, 0);
     while (got < 0 && errno == EINTR);
     if (got != pid_) return false;
     exited_ = true;
@@ -105,7 +115,8 @@ result<childProcess> spawnProcess(const std::string& path, const std::vector<std
     using out = result<childProcess>;
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(path.c_str()));
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
@@ -126,7 +137,8 @@ result<childProcess> spawnProcess(const std::string& path, const std::vector<std
     posix_spawnattr_setsigmask(&attr, &none);
     sigset_t defaults;
     sigemptyset(&defaults);
-    for (int sig : {SIGPIPE, SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, sig);
+    for (int sig : {SIGPIPE, SIGINT, SIGTERM, SIGHUP})
+        sigaddset(&defaults, sig);
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setflags(&attr, static_cast<short>(POSIX_SPAWN_SETSIGMASK |
                                                        POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSID));
@@ -165,9 +177,9 @@ result<std::string> runTool(const std::string& path, const std::vector<std::stri
         feed = std::move(p.value);
     }
 
-    auto child = spawnProcess(path, args,
-                              {feed.read ? feed.read.get() : -1, output.value.write.get(),
-                               errors.value.write.get()});
+    auto child = spawnProcess(
+        path, args,
+        {feed.read ? feed.read.get() : -1, output.value.write.get(), errors.value.write.get()});
     if (!child.ok()) return out::failure(child.err);
     feed.read.reset();
     output.value.write.reset();

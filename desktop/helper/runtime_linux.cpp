@@ -15,7 +15,9 @@
 namespace vell {
 namespace {
 
-error errnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+error errnoText(const char* what) {
+    return std::string(what) + ": " + std::strerror(errno);
+}
 
 bool rootOnly(const struct stat& st) {
     return S_ISDIR(st.st_mode) && st.st_uid == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
@@ -36,14 +38,17 @@ error checkInstallLocation(const std::string& dir) {
 
 result<uniqueFd> openRuntimeDirectory(const char* path, uid_t owner) {
     using out = result<uniqueFd>;
-    if (::mkdir(path, 0700) != 0 && errno != EEXIST) return out::failure(errnoText("runtime directory"));
+    if (::mkdir(path, 0700) != 0 && errno != EEXIST)
+        return out::failure(errnoText("runtime directory"));
     // O_NOFOLLOW refuses a symbolic link in place of the directory; the checks then run on the
     // very directory that later file operations use.
     uniqueFd fd(::open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd) return out::failure(engineErrors::unsafePath);
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISDIR(st.st_mode)) return out::failure(engineErrors::unsafePath);
-    if (st.st_uid != owner || (st.st_mode & 07777) != 0700) return out::failure(engineErrors::unsafeACL);
+    if (::fstat(fd.get(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return out::failure(engineErrors::unsafePath);
+    if (st.st_uid != owner || (st.st_mode & 07777) != 0700)
+        return out::failure(engineErrors::unsafeACL);
     out o;
     o.value = std::move(fd);
     return o;
@@ -51,7 +56,8 @@ result<uniqueFd> openRuntimeDirectory(const char* path, uid_t owner) {
 
 result<uniqueFd> takeLock(int runtimeDir) {
     using out = result<uniqueFd>;
-    uniqueFd fd(::openat(runtimeDir, linuxNames::lockFile, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+    uniqueFd fd(::openat(runtimeDir, linuxNames::lockFile,
+                         O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd) return out::failure(errnoText("lock file"));
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) return out::failure(engineErrors::busy);
@@ -83,7 +89,8 @@ result<std::unique_ptr<engine>> newLinuxEngine() {
     auto lock = takeLock(dir.value.get());
     if (!lock.ok()) return out::failure(lock.err);
     out o;
-    o.value = std::make_unique<linuxEngine>(systemHost(), std::move(dir.value), std::move(lock.value));
+    o.value =
+        std::make_unique<linuxEngine>(systemHost(), std::move(dir.value), std::move(lock.value));
     return o;
 }
 

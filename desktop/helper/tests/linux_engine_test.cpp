@@ -18,7 +18,8 @@ namespace fs = std::filesystem;
 
 std::string joinedCommand(const std::string& tool, const std::vector<std::string>& args) {
     std::string out = fs::path(tool).filename();
-    for (const auto& a : args) out += " " + a;
+    for (const auto& a : args)
+        out += " " + a;
     return out;
 }
 
@@ -82,13 +83,15 @@ protected:
         auto host = std::make_unique<fakeHost>();
         host_ = host.get();
         engine_ = std::make_unique<linuxEngine>(
-            std::move(host), uniqueFd(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)), uniqueFd());
+            std::move(host), uniqueFd(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+            uniqueFd());
     }
     void TearDown() override { fs::remove_all(dir_); }
 
     fs::path conf() const { return dir_ / linuxNames::configFile; }
     bool ran(const std::string& c) const {
-        return std::find(host_->commands.begin(), host_->commands.end(), c) != host_->commands.end();
+        return std::find(host_->commands.begin(), host_->commands.end(), c) !=
+               host_->commands.end();
     }
 
     fs::path dir_;
@@ -155,7 +158,8 @@ TEST_F(LinuxEngineTest, StartRefusesWhatItCannotDoSafely) {
 }
 
 TEST_F(LinuxEngineTest, StartReturnsTheFirstFailingStep) {
-    host_->answers["ip -4 route add default dev VellVPN table 51820"] = result<std::string>::failure("tool failed");
+    host_->answers["ip -4 route add default dev VellVPN table 51820"] =
+        result<std::string>::failure("tool failed");
     EXPECT_EQ(engine_->start(sampleConfig()), "tool failed");
     EXPECT_FALSE(ran("ip -4 rule add pref 5211 not fwmark 51820 table 51820"));
 }
@@ -188,16 +192,19 @@ TEST_F(LinuxEngineTest, StopLeavesAForeignInterfaceAlone) {
 }
 
 TEST_F(LinuxEngineTest, StopFailsWhileARuleIsStillListed) {
-    host_->answers["ip -4 rule list pref 5211"] = result<std::string>{"5211:\tnot from all fwmark 0xca6c lookup 51820\n", {}};
+    host_->answers["ip -4 rule list pref 5211"] =
+        result<std::string>{"5211:\tnot from all fwmark 0xca6c lookup 51820\n", {}};
     EXPECT_EQ(engine_->stop(), engineErrors::ruleLeft);
 }
 
 TEST_F(LinuxEngineTest, HandshakeReadsTheToolsOutput) {
-    host_->answers["wg show VellVPN latest-handshakes"] = result<std::string>{"KEY=\t1765800000\n", {}};
+    host_->answers["wg show VellVPN latest-handshakes"] =
+        result<std::string>{"KEY=\t1765800000\n", {}};
     const auto hs = engine_->handshake();
     ASSERT_TRUE(hs.ok());
     EXPECT_EQ(hs.value, 1765800000);
-    host_->answers["wg show VellVPN latest-handshakes"] = result<std::string>::failure("tool failed");
+    host_->answers["wg show VellVPN latest-handshakes"] =
+        result<std::string>::failure("tool failed");
     EXPECT_EQ(engine_->handshake().err, "tool failed");
 }
 
@@ -225,9 +232,10 @@ TEST(LinuxHandshakeParse, OnePeerOnly) {
 }
 
 TEST(LinuxWireGuardSettings, KeepsOnlyWhatTheToolTakesPlusTheMark) {
-    EXPECT_EQ(wireguardSettings(sampleConfig()),
-              "[Interface]\nPrivateKey = PRIVATEKEY\nFwMark = 51820\n[Peer]\nPublicKey = SERVERKEY\n"
-              "Endpoint = 198.51.100.1:51820\nAllowedIPs = 0.0.0.0/0, ::/0\nPersistentKeepalive = 25\n");
+    EXPECT_EQ(
+        wireguardSettings(sampleConfig()),
+        "[Interface]\nPrivateKey = PRIVATEKEY\nFwMark = 51820\n[Peer]\nPublicKey = SERVERKEY\n"
+        "Endpoint = 198.51.100.1:51820\nAllowedIPs = 0.0.0.0/0, ::/0\nPersistentKeepalive = 25\n");
 }
 
 class LinuxRuntimeTest : public ::testing::Test {

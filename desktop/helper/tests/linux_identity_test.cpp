@@ -20,7 +20,8 @@ const std::string hex48 = "00112233445566778899aabbccddeeff0011223344556677";
 
 TEST(LinuxSocketName, FortyEightLowercaseDigitsHighFirst) {
     socketSuffix s{};
-    for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<std::uint8_t>(i);
+    for (std::size_t i = 0; i < s.size(); ++i)
+        s[i] = static_cast<std::uint8_t>(i);
     s[23] = 0xf0;
     EXPECT_EQ(socketName(s), "VellVPN-000102030405060708090a0b0c0d0e0f10111213141516f0");
 }
@@ -28,21 +29,23 @@ TEST(LinuxSocketName, FortyEightLowercaseDigitsHighFirst) {
 TEST(LinuxSocketPath, OnlyTheLaunchersShape) {
     EXPECT_TRUE(validSocketPath("/tmp/vellvpn-abc/VellVPN-" + hex48));
     const std::string bad[] = {
-        "tmp/x/VellVPN-" + hex48,                          // relative
-        "/VellVPN-" + hex48,                               // no directory of its own
-        "/tmp/x/VellVPN-" + hex48.substr(1),               // 47 digits
-        "/tmp/x/VellVPN-" + hex48 + "0",                   // 49 digits
-        "/tmp/x/VellVPN-" + std::string(47, '0') + "A",    // upper case
-        "/tmp/x/vellvpn-" + hex48,                         // other prefix
-        "/" + std::string(60, 'd') + "/VellVPN-" + hex48,  // beyond a socket address
+        "tmp/x/VellVPN-" + hex48,                         // relative
+        "/VellVPN-" + hex48,                              // no directory of its own
+        "/tmp/x/VellVPN-" + hex48.substr(1),              // 47 digits
+        "/tmp/x/VellVPN-" + hex48 + "0",                  // 49 digits
+        "/tmp/x/VellVPN-" + std::string(47, '0') + "A",   // upper case
+        "/tmp/x/vellvpn-" + hex48,                        // other prefix
+        "/" + std::string(60, 'd') + "/VellVPN-" + hex48, // beyond a socket address
         "",
     };
-    for (const auto& p : bad) EXPECT_FALSE(validSocketPath(p)) << p;
+    for (const auto& p : bad)
+        EXPECT_FALSE(validSocketPath(p)) << p;
 }
 
 TEST(LinuxPid, DecimalWithinRange) {
     EXPECT_EQ(parsePid("1234").value, 1234);
-    for (const char* bad : {"", "0", "-5", "+5", "12a", " 12", "4294967295", "4294967296", "2147483648"})
+    for (const char* bad :
+         {"", "0", "-5", "+5", "12a", " 12", "4294967295", "4294967296", "2147483648"})
         EXPECT_FALSE(parsePid(bad).ok()) << bad;
     EXPECT_EQ(parsePid("2147483647").value, 2147483647);
 }
@@ -113,7 +116,8 @@ TEST(LinuxBroker, RefusesABadCommandLineBeforeTouchingTheSocket) {
               invalidBroker);
     if (::geteuid() == 0) {
         EXPECT_EQ(openBroker({"--broker", "relative/VellVPN-" + hex48, std::to_string(::getpid())},
-                             ::getuid()).err,
+                             ::getuid())
+                      .err,
                   identityErrors::unsafeSocket);
         EXPECT_EQ(openBroker({"--broker", path, std::to_string(::getpid())}, ::getuid()).err,
                   identityErrors::unsafeSocket);

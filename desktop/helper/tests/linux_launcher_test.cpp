@@ -46,7 +46,8 @@ std::string readAll(int fd) {
     std::string out;
     char buf[256];
     ssize_t n;
-    while ((n = ::read(fd, buf, sizeof buf)) > 0) out.append(buf, static_cast<std::size_t>(n));
+    while ((n = ::read(fd, buf, sizeof buf)) > 0)
+        out.append(buf, static_cast<std::size_t>(n));
     return out;
 }
 
@@ -146,12 +147,14 @@ TEST(LinuxLauncher, AStrangerOnTheSocketIsRefusedAndNothingIsRelayed) {
     run.setup.connectLimit = 5s;
     std::string seen = "unset";
     std::thread stranger([&] {
-        while (run.socketPath.empty() || !fs::exists(run.socketPath)) std::this_thread::sleep_for(5ms);
+        while (run.socketPath.empty() || !fs::exists(run.socketPath))
+            std::this_thread::sleep_for(5ms);
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
         std::memcpy(addr.sun_path, run.socketPath.c_str(), run.socketPath.size() + 1);
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0) seen = readAll(fd);
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0)
+            seen = readAll(fd);
         ::close(fd);
     });
     ASSERT_EQ(::write(run.in.write, "{\"operation\":\"hello\"}\n", 22), 22);

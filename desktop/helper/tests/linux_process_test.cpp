@@ -30,7 +30,8 @@ TEST(LinuxRunTool, KillsAToolThatOverrunsItsLimit) {
 
 TEST(LinuxRunTool, DrainsBothStreamsSoALoudToolCannotStall) {
     // Far more than a pipe holds, on both streams at once.
-    const auto loud = runTool("/bin/sh", {"-c", "head -c 300000 /dev/zero >&2; head -c 300000 /dev/zero; echo"});
+    const auto loud =
+        runTool("/bin/sh", {"-c", "head -c 300000 /dev/zero >&2; head -c 300000 /dev/zero; echo"});
     ASSERT_TRUE(loud.ok()) << loud.err;
     EXPECT_EQ(loud.value.size(), 300001u);
 }
