@@ -1,0 +1,287 @@
+#include "engine_linux.h"
+#include "names_linux.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace vell {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string joinedCommand(const std::string& tool, const std::vector<std::string>& args) {
+    std::string out = fs::path(tool).filename();
+    for (const auto& a : args)
+        out += " " + a;
+    return out;
+}
+
+// Records every command; answers from a table of prepared outcomes.
+class fakeHost final : public linuxHost {
+public:
+    std::vector<std::string> commands;
+    std::vector<std::string> inputs;
+    std::map<std::string, result<std::string>> answers;
+    bool link = false;
+    bool kernelWireGuard = false;
+    dnsManager manager = dnsManager::resolvconf;
+    int userspaceStarts = 0;
+
+    result<std::string> run(const std::string& tool, const std::vector<std::string>& args,
+                            std::string_view input) override {
+        const std::string c = joinedCommand(tool, args);
+        commands.push_back(c);
+        inputs.emplace_back(input);
+        if (c == "ip link add dev VellVPN type wireguard") {
+            if (!kernelWireGuard) return result<std::string>::failure("tool failed");
+            link = true;
+        }
+        if (c == "ip link del dev VellVPN") link = false;
+        if (c.find("rule del") != std::string::npos && !answers.count(c))
+            return result<std::string>::failure("tool failed");
+        if (auto it = answers.find(c); it != answers.end()) return it->second;
+        return {};
+    }
+    bool linkExists(const char*) override { return link; }
+    dnsManager dns() override { return manager; }
+    error startUserspace(const char*) override {
+        ++userspaceStarts;
+        link = true;
+        return {};
+    }
+    void endUserspace() override {}
+};
+
+peerConfig sampleConfig() {
+    peerConfig c;
+    c.EndpointID = "vpn-test";
+    c.Endpoint = "198.51.100.1:51820";
+    c.ServerPublicKey = "SERVERKEY";
+    c.Address = "10.70.9.2/32";
+    c.IPv6Address = "fd70::9:2/128";
+    c.DNS = {"10.70.9.1"};
+    c.AllowedRoutes = {"0.0.0.0/0", "::/0"};
+    c.MTU = 1280;
+    c.Keepalive = 25;
+    c.PrivateKey = "PRIVATEKEY";
+    return c;
+}
+
+class LinuxEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("vellvpn-engine-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        auto host = std::make_unique<fakeHost>();
+        host_ = host.get();
+        engine_ = std::make_unique<linuxEngine>(
+            std::move(host), uniqueFd(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+            uniqueFd());
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path conf() const { return dir_ / linuxNames::configFile; }
+    bool ran(const std::string& c) const {
+        return std::find(host_->commands.begin(), host_->commands.end(), c) !=
+               host_->commands.end();
+    }
+
+    fs::path dir_;
+    fakeHost* host_ = nullptr;
+    std::unique_ptr<linuxEngine> engine_;
+};
+
+TEST_F(LinuxEngineTest, StartWritesPrivateFileAndBuildsFullTunnelOnUserspaceWireGuard) {
+    ASSERT_EQ(engine_->start(sampleConfig()), "");
+
+    struct stat st {};
+    ASSERT_EQ(::stat(conf().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    std::ifstream in(conf());
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), sampleConfig().text());
+
+    EXPECT_EQ(host_->userspaceStarts, 1);
+    const std::vector<std::string> expected = {
+        "ip link add dev VellVPN type wireguard",
+        "wg setconf VellVPN /dev/stdin",
+        "ip -4 address add 10.70.9.2/32 dev VellVPN",
+        "ip -6 address add fd70::9:2/128 dev VellVPN nodad",
+        "ip link set dev VellVPN mtu 1280 up",
+        "ip -4 route add default dev VellVPN table 51820",
+        "ip -4 rule add pref 5211 not fwmark 51820 table 51820",
+        "ip -4 rule add pref 5210 table main suppress_prefixlength 0",
+        "ip -6 route add default dev VellVPN table 51820",
+        "ip -6 rule add pref 5211 not fwmark 51820 table 51820",
+        "ip -6 rule add pref 5210 table main suppress_prefixlength 0",
+        "resolvconf -a VellVPN -m 0 -x",
+    };
+    EXPECT_EQ(host_->commands, expected);
+    EXPECT_EQ(host_->inputs[1], wireguardSettings(sampleConfig()));
+    EXPECT_EQ(host_->inputs.back(), "nameserver 10.70.9.1\n");
+}
+
+TEST_F(LinuxEngineTest, StartUsesKernelWireGuardAndSystemdResolvedWhenPresent) {
+    host_->kernelWireGuard = true;
+    host_->manager = dnsManager::resolved;
+    ASSERT_EQ(engine_->start(sampleConfig()), "");
+    EXPECT_EQ(host_->userspaceStarts, 0);
+    EXPECT_TRUE(ran("resolvectl dns VellVPN 10.70.9.1"));
+    EXPECT_TRUE(ran("resolvectl domain VellVPN ~."));
+    EXPECT_TRUE(ran("resolvectl default-route VellVPN yes"));
+}
+
+TEST_F(LinuxEngineTest, StartRefusesWhatItCannotDoSafely) {
+    // No way to set the resolver: filtering is mandatory, so nothing is brought up.
+    host_->manager = dnsManager::none;
+    EXPECT_EQ(engine_->start(sampleConfig()), engineErrors::noDNS);
+    EXPECT_FALSE(host_->link);
+
+    // A leftover file is never reused or overwritten.
+    host_->manager = dnsManager::resolvconf;
+    EXPECT_NE(engine_->start(sampleConfig()), "");
+    EXPECT_TRUE(host_->commands.empty());
+
+    // An interface of that name that is already there is not taken over.
+    fs::remove(conf());
+    host_->link = true;
+    EXPECT_EQ(engine_->start(sampleConfig()), engineErrors::interfaceExists);
+}
+
+TEST_F(LinuxEngineTest, StartReturnsTheFirstFailingStep) {
+    host_->answers["ip -4 route add default dev VellVPN table 51820"] =
+        result<std::string>::failure("tool failed");
+    EXPECT_EQ(engine_->start(sampleConfig()), "tool failed");
+    EXPECT_FALSE(ran("ip -4 rule add pref 5211 not fwmark 51820 table 51820"));
+}
+
+TEST_F(LinuxEngineTest, StopWithNothingThereSucceedsAndClearsStaleRules) {
+    EXPECT_EQ(engine_->stop(), "");
+    EXPECT_TRUE(ran("ip -4 rule del pref 5210 table main suppress_prefixlength 0"));
+    EXPECT_TRUE(ran("ip -6 rule del pref 5211 not fwmark 51820 table 51820"));
+    EXPECT_TRUE(ran("resolvconf -d VellVPN -f"));
+    EXPECT_FALSE(ran("ip link del dev VellVPN"));
+}
+
+TEST_F(LinuxEngineTest, StopRemovesLinkRulesResolverAndFile) {
+    ASSERT_EQ(engine_->start(sampleConfig()), "");
+    host_->commands.clear();
+    EXPECT_EQ(engine_->stop(), "");
+    EXPECT_TRUE(ran("resolvconf -d VellVPN -f"));
+    EXPECT_TRUE(ran("ip link del dev VellVPN"));
+    EXPECT_FALSE(host_->link);
+    EXPECT_FALSE(fs::exists(conf()));
+    // A second stop finds nothing and still succeeds.
+    EXPECT_EQ(engine_->stop(), "");
+}
+
+TEST_F(LinuxEngineTest, StopLeavesAForeignInterfaceAlone) {
+    host_->link = true;
+    EXPECT_EQ(engine_->stop(), engineErrors::foreign);
+    EXPECT_TRUE(host_->commands.empty());
+    EXPECT_TRUE(host_->link);
+}
+
+TEST_F(LinuxEngineTest, StopFailsWhileARuleIsStillListed) {
+    host_->answers["ip -4 rule list pref 5211"] =
+        result<std::string>{"5211:\tnot from all fwmark 0xca6c lookup 51820\n", {}};
+    EXPECT_EQ(engine_->stop(), engineErrors::ruleLeft);
+}
+
+TEST_F(LinuxEngineTest, HandshakeReadsTheToolsOutput) {
+    host_->answers["wg show VellVPN latest-handshakes"] =
+        result<std::string>{"KEY=\t1765800000\n", {}};
+    const auto hs = engine_->handshake();
+    ASSERT_TRUE(hs.ok());
+    EXPECT_EQ(hs.value, 1765800000);
+    host_->answers["wg show VellVPN latest-handshakes"] =
+        result<std::string>::failure("tool failed");
+    EXPECT_EQ(engine_->handshake().err, "tool failed");
+}
+
+TEST(LinuxHandshakeParse, OnePeerOnly) {
+    const struct {
+        const char* output;
+        std::int64_t value;
+        const char* err;
+    } cases[] = {
+        {"abc=\t1765800000\n", 1765800000, ""},
+        {"abc=\t0\n", 0, ""},
+        {"", 0, engineErrors::missingPeer},
+        {"abc=\t1\nxyz=\t2\n", 0, engineErrors::missingPeer},
+        {"abc=\n", 0, engineErrors::missingPeer},
+        {"abc=\t12x\n", 0, engineErrors::badHandshake},
+        {"abc=\t99999999999999999999\n", 0, engineErrors::badHandshake},
+    };
+    for (const auto& c : cases) {
+        const auto got = parseHandshake(c.output);
+        EXPECT_EQ(got.err, c.err) << c.output;
+        if (got.ok()) {
+            EXPECT_EQ(got.value, c.value) << c.output;
+        }
+    }
+}
+
+TEST(LinuxWireGuardSettings, KeepsOnlyWhatTheToolTakesPlusTheMark) {
+    EXPECT_EQ(
+        wireguardSettings(sampleConfig()),
+        "[Interface]\nPrivateKey = PRIVATEKEY\nFwMark = 51820\n[Peer]\nPublicKey = SERVERKEY\n"
+        "Endpoint = 198.51.100.1:51820\nAllowedIPs = 0.0.0.0/0, ::/0\nPersistentKeepalive = 25\n");
+}
+
+class LinuxRuntimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        base_ = fs::temp_directory_path() / ("vellvpn-runtime-" + std::to_string(::getpid()));
+        fs::remove_all(base_);
+        fs::create_directory(base_);
+        fs::permissions(base_, fs::perms::owner_all);
+    }
+    void TearDown() override { fs::remove_all(base_); }
+    fs::path base_;
+};
+
+TEST_F(LinuxRuntimeTest, RuntimeDirectoryIsCreatedPrivateAndCheckedWhenItExists) {
+    const fs::path dir = base_ / "run";
+    auto fd = openRuntimeDirectory(dir.c_str(), ::geteuid());
+    ASSERT_TRUE(fd.ok()) << fd.err;
+    EXPECT_EQ(fs::status(dir).permissions(), fs::perms::owner_all);
+    EXPECT_TRUE(openRuntimeDirectory(dir.c_str(), ::geteuid()).ok());
+
+    EXPECT_EQ(openRuntimeDirectory(dir.c_str(), ::geteuid() + 1).err, engineErrors::unsafeACL);
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    EXPECT_EQ(openRuntimeDirectory(dir.c_str(), ::geteuid()).err, engineErrors::unsafeACL);
+
+    const fs::path link = base_ / "link";
+    fs::create_directory_symlink(dir, link);
+    EXPECT_EQ(openRuntimeDirectory(link.c_str(), ::geteuid()).err, engineErrors::unsafePath);
+}
+
+TEST_F(LinuxRuntimeTest, OneLockHolderAtATime) {
+    uniqueFd dir(::open(base_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    auto first = takeLock(dir.get());
+    ASSERT_TRUE(first.ok()) << first.err;
+    EXPECT_EQ(takeLock(dir.get()).err, engineErrors::busy);
+    first.value.reset();
+    EXPECT_TRUE(takeLock(dir.get()).ok());
+}
+
+TEST_F(LinuxRuntimeTest, InstallLocationMustBeRootOwnedAllTheWayUp) {
+    EXPECT_EQ(checkInstallLocation("/usr/bin"), "");
+    // The temporary directory is writable by everyone.
+    EXPECT_EQ(checkInstallLocation(base_.string()), engineErrors::notInstalled);
+    EXPECT_EQ(checkInstallLocation("usr/bin"), engineErrors::notInstalled);
+    EXPECT_EQ(checkInstallLocation("/no/such/folder"), engineErrors::notInstalled);
+}
+
+} // namespace
+} // namespace vell
