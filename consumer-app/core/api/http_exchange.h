@@ -1,0 +1,37 @@
+#pragma once
+
+#include "api/api_texts.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QObject>
+
+#include <chrono>
+#include <optional>
+
+namespace vell {
+
+struct ExchangeLimits {
+    std::chrono::milliseconds headers = api_texts::kHeaderLimit;
+    std::chrono::milliseconds body = api_texts::kBodyLimit;
+};
+
+// Wakes a waiting exchange on anything the reply reports.
+class ReplyWatcher : public QObject {
+    Q_OBJECT
+public:
+    explicit ReplyWatcher(QObject* reply);
+signals:
+    void changed();
+};
+
+// One HTTP exchange with the limits of the control plane: the status within the header limit,
+// error bodies discarded unread, the body capped and complete within the body limit. Returns
+// the body bytes of a 2xx answer; the status of any other answer becomes an ApiException.
+QCoro::Task<QByteArray> exchange(QNetworkAccessManager& manager, QNetworkRequest request,
+                                 QByteArray method, std::optional<QByteArray> body,
+                                 ExchangeLimits limits);
+
+} // namespace vell
