@@ -150,16 +150,21 @@ QCoro::Task<> ControlPlaneClient::_ensureSession() {
 QCoro::Task<Json> ControlPlaneClient::_enrol() {
     const Json challenge =
         co_await _send(QStringLiteral("POST"), QStringLiteral("/v1/installations/challenge"));
-    const unsigned threads = _settings.proofThreads;
     // The worker gets its own copy of the challenge and hands back the counter or the failure.
-    auto [nonce, failure] = co_await QtConcurrent::run([challenge, threads] {
+    // (Named steps: g++ 12 mishandles structured bindings and temporaries across co_await.)
+    const auto search = [challenge, threads = _settings.proofThreads] {
+        std::pair<qint64, std::exception_ptr> outcome{-1, nullptr};
         try {
-            return std::pair<qint64, std::exception_ptr>{solveProof(challenge, threads), nullptr};
+            outcome.first = solveProof(challenge, threads);
         } catch (...) {
-            return std::pair<qint64, std::exception_ptr>{-1, std::current_exception()};
+            outcome.second = std::current_exception();
         }
-    });
-    if (failure) std::rethrow_exception(failure);
+        return outcome;
+    };
+    QFuture<std::pair<qint64, std::exception_ptr>> running = QtConcurrent::run(search);
+    const std::pair<qint64, std::exception_ptr> outcome = co_await running;
+    if (outcome.second) std::rethrow_exception(outcome.second);
+    const qint64 nonce = outcome.first;
     Json creation = Json::object();
     creation["challenge_id"] = json::valueOf(challenge, "challenge_id");
     creation["nonce"] = nonce;

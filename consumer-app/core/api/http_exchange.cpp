@@ -2,20 +2,38 @@
 
 #include "errors.h"
 
-#include <QCoroSignal>
 #include <QElapsedTimer>
 #include <QNetworkReply>
 
 #include <memory>
+#include <utility>
 
 namespace vell {
 
 ReplyWatcher::ReplyWatcher(QObject* reply) {
     auto* r = qobject_cast<QNetworkReply*>(reply);
-    connect(r, &QNetworkReply::metaDataChanged, this, &ReplyWatcher::changed);
-    connect(r, &QNetworkReply::readyRead, this, &ReplyWatcher::changed);
-    connect(r, &QNetworkReply::finished, this, &ReplyWatcher::changed);
-    connect(r, &QNetworkReply::errorOccurred, this, &ReplyWatcher::changed);
+    auto wake = [this] { _wake(true); };
+    connect(r, &QNetworkReply::metaDataChanged, this, wake);
+    connect(r, &QNetworkReply::readyRead, this, wake);
+    connect(r, &QNetworkReply::finished, this, wake);
+    connect(r, &QNetworkReply::errorOccurred, this, wake);
+    _timer.setSingleShot(true);
+    _timer.setTimerType(Qt::PreciseTimer);
+    connect(&_timer, &QTimer::timeout, this, [this] { _wake(false); });
+}
+
+void ReplyWatcher::_arm(std::coroutine_handle<> waiter, std::chrono::milliseconds limit) {
+    _waiter = waiter;
+    _woken = false;
+    _timer.start(limit);
+}
+
+void ReplyWatcher::_wake(bool byReply) {
+    if (!_waiter) return;
+    const std::coroutine_handle<> waiter = std::exchange(_waiter, nullptr);
+    _timer.stop();
+    _woken = byReply;
+    QMetaObject::invokeMethod(this, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
 }
 
 namespace {
@@ -73,8 +91,7 @@ QCoro::Task<QByteArray> exchange(QNetworkAccessManager& manager, QNetworkRequest
         return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     };
     while (!hasStatus() && !reply->isFinished()) {
-        const auto woke = co_await qCoro(&watcher, &ReplyWatcher::changed,
-                                         remaining(clock, limits.headers));
+        const bool woke = co_await watcher.next(remaining(clock, limits.headers));
         if (!woke && !hasStatus() && !reply->isFinished()) {
             reply->abort();
             throw TimeoutError(QStringLiteral("no response headers in time"));
@@ -102,8 +119,7 @@ QCoro::Task<QByteArray> exchange(QNetworkAccessManager& manager, QNetworkRequest
             continue;
         }
         if (reply->isFinished()) break;
-        const auto woke =
-            co_await qCoro(&watcher, &ReplyWatcher::changed, remaining(clock, limits.body));
+        const bool woke = co_await watcher.next(remaining(clock, limits.body));
         if (!woke && reply->bytesAvailable() == 0 && !reply->isFinished()) {
             reply->abort();
             throw TimeoutError(QStringLiteral("response body not complete in time"));
