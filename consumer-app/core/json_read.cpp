@@ -58,7 +58,9 @@ std::optional<QString> optionalString(const Json& object, const char* key) {
     return toQString(value);
 }
 
-bool isTrue(const Json& value) { return value.is_boolean() && value.get<bool>(); }
+bool isTrue(const Json& value) {
+    return value.is_boolean() && value.get<bool>();
+}
 
 bool isText(const Json& value, const char* text) {
     return value.is_string() && value.get_ref<const std::string&>() == text;

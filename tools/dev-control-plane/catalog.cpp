@@ -4,14 +4,15 @@ namespace vell::devcp {
 
 nlohmann::json catalog() {
     auto endpoint = [](const char* id, const char* city, const char* country, const char* code,
-                       const char* region, const char* category, const char* status,
-                       bool online) {
-        return nlohmann::json{{"id", id},           {"city", city},         {"country", country},
-                              {"country_code", code}, {"region", region},   {"category", category},
+                       const char* region, const char* category, const char* status, bool online) {
+        return nlohmann::json{{"id", id},           {"city", city},
+                              {"country", country}, {"country_code", code},
+                              {"region", region},   {"category", category},
                               {"status", status},   {"verified_online", online}};
     };
     return nlohmann::json::array({
-        endpoint("vpn-gaming-sg", "Singapore", "Singapore", "SG", "Asia", "Gaming", "healthy", true),
+        endpoint("vpn-gaming-sg", "Singapore", "Singapore", "SG", "Asia", "Gaming", "healthy",
+                 true),
         endpoint("vpn-communication-in", "Mumbai", "India", "IN", "Asia", "Communication",
                  "degraded", true),
         endpoint("vpn-privacy-ca", "Toronto", "Canada", "CA", "Americas", "Privacy", "healthy",

@@ -17,7 +17,9 @@ namespace {
 constexpr const char* kShieldSnapshot =
     "3f5a9c1e7b2d4f608a1c3e5f7b9d1f3a5c7e9b1d3f5a7c9e1b3d5f7a9c1e3b5d";
 
-qint64 now() { return QDateTime::currentMSecsSinceEpoch() / 1000; }
+qint64 now() {
+    return QDateTime::currentMSecsSinceEpoch() / 1000;
+}
 
 QByteArray randomToken() {
     QByteArray bytes(24, '\0');
@@ -27,16 +29,26 @@ QByteArray randomToken() {
 
 QByteArray reason(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 204: return "No Content";
-    case 302: return "Found";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 429: return "Too Many Requests";
-    case 503: return "Service Unavailable";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 204:
+        return "No Content";
+    case 302:
+        return "Found";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 429:
+        return "Too Many Requests";
+    case 503:
+        return "Service Unavailable";
+    default:
+        return "Status";
     }
 }
 
@@ -68,11 +80,17 @@ DevControlPlane::DevControlPlane(QByteArray pilotToken, QObject* parent)
     connect(&_server, &QSslServer::pendingConnectionAvailable, this, &DevControlPlane::_accept);
 }
 
-bool DevControlPlane::listen(quint16 port) { return _server.listen(QHostAddress::LocalHost, port); }
+bool DevControlPlane::listen(quint16 port) {
+    return _server.listen(QHostAddress::LocalHost, port);
+}
 
-quint16 DevControlPlane::port() const { return _server.serverPort(); }
+quint16 DevControlPlane::port() const {
+    return _server.serverPort();
+}
 
-QString DevControlPlane::baseUrl() const { return QStringLiteral("https://127.0.0.1:%1").arg(port()); }
+QString DevControlPlane::baseUrl() const {
+    return QStringLiteral("https://127.0.0.1:%1").arg(port());
+}
 
 int DevControlPlane::count(const QByteArray& method, const QByteArray& path) const {
     int n = 0;
@@ -107,7 +125,8 @@ void DevControlPlane::_read(QSslSocket* socket) {
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const qsizetype colon = lines[i].indexOf(':');
         if (colon > 0)
-            request.headers.append({lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
+            request.headers.append(
+                {lines[i].left(colon).trimmed(), lines[i].mid(colon + 1).trimmed()});
     }
     const qsizetype length = request.header("Content-Length").toLongLong();
     if (buffer.size() < end + 4 + length) return;
@@ -127,9 +146,8 @@ void DevControlPlane::_respond(QSslSocket* socket, const RecordedRequest& reques
         return;
     }
     const Answer answer = _handle(request);
-    QTimer::singleShot(fault.headerDelayMs, socket, [this, socket, fault, answer] {
-        _writeAnswer(socket, fault, answer);
-    });
+    QTimer::singleShot(fault.headerDelayMs, socket,
+                       [this, socket, fault, answer] { _writeAnswer(socket, fault, answer); });
 }
 
 void DevControlPlane::_writeAnswer(QSslSocket* socket, const Fault& fault, const Answer& answer) {
@@ -174,7 +192,7 @@ void DevControlPlane::_writeAnswer(QSslSocket* socket, const Fault& fault, const
 }
 
 const DevControlPlane::Session* DevControlPlane::_authorised(const RecordedRequest& request,
-                                                            QByteArray* token) const {
+                                                             QByteArray* token) const {
     const QByteArray authorization = request.header("Authorization");
     if (!authorization.startsWith("Bearer ")) return nullptr;
     *token = authorization.mid(7);
@@ -187,11 +205,10 @@ DevControlPlane::Answer DevControlPlane::_issueSession(const QByteArray& install
     const QByteArray access = randomToken();
     Session session{installation, randomToken(), now() + _sessionLifetime};
     _sessions.insert(access, session);
-    return {200,
-            Json{{"access_token", access.toStdString()},
-                 {"refresh_token", session.refreshToken.toStdString()},
-                 {"expires_at", session.expiresAt},
-                 {"installation_id", installation.toStdString()}}};
+    return {200, Json{{"access_token", access.toStdString()},
+                      {"refresh_token", session.refreshToken.toStdString()},
+                      {"expires_at", session.expiresAt},
+                      {"installation_id", installation.toStdString()}}};
 }
 
 DevControlPlane::Answer DevControlPlane::_registerPeer(const Json& body) {

@@ -19,13 +19,13 @@ using Json = nlohmann::json;
 
 // How the service misbehaves on one path, for the tests of the client.
 struct Fault {
-    int status = 0;                 // answer with this status instead of the real one
-    QByteArray location;            // sent as Location when set
-    int headerDelayMs = 0;          // wait before the status line
-    QByteArray body;                // raw body instead of the real answer, when non-empty
-    qint64 bodySize = -1;           // a JSON string body of exactly this many bytes
-    bool endless = false;           // never-ending chunked body
-    int chunkDelayMs = 0;           // pause between body chunks (chunked)
+    int status = 0;        // answer with this status instead of the real one
+    QByteArray location;   // sent as Location when set
+    int headerDelayMs = 0; // wait before the status line
+    QByteArray body;       // raw body instead of the real answer, when non-empty
+    qint64 bodySize = -1;  // a JSON string body of exactly this many bytes
+    bool endless = false;  // never-ending chunked body
+    int chunkDelayMs = 0;  // pause between body chunks (chunked)
     bool closeWithoutAnswer = false;
 };
 
@@ -96,7 +96,7 @@ private:
     QHash<QByteArray, Fault> _faults;
     QHash<QByteArray, Json> _answers;
     std::function<void(Json&)> _peerEditor;
-    QHash<QByteArray, int> _challenges; // id -> difficulty
+    QHash<QByteArray, int> _challenges;   // id -> difficulty
     QHash<QByteArray, Session> _sessions; // access token -> session
     QHash<QByteArray, QByteArray> _peers; // peer id -> installation
     int _nextPeer = 2;

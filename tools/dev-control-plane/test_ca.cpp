@@ -84,8 +84,7 @@ TestCa TestCa::generate() {
     X509_set_issuer_name(server.get(), X509_get_subject_name(ca.get()));
     addExtension(server.get(), ca.get(), NID_basic_constraints, "critical,CA:FALSE");
     addExtension(server.get(), ca.get(), NID_ext_key_usage, "serverAuth");
-    addExtension(server.get(), ca.get(), NID_subject_alt_name,
-                 "IP:127.0.0.1,IP:::1,DNS:localhost");
+    addExtension(server.get(), ca.get(), NID_subject_alt_name, "IP:127.0.0.1,IP:::1,DNS:localhost");
     check(X509_sign(server.get(), caKey.get(), EVP_sha256()) > 0, "server signing failed");
 
     TestCa result;

@@ -15,10 +15,12 @@ inline const QString leavesOrigin =
     QStringLiteral("API requests must stay on the configured origin");
 inline const QString sessionExpired =
     QStringLiteral("Device session expired or was revoked. Reopen connection settings.");
-inline const QString tooManyRequests = QStringLiteral("Too many requests. Please try again shortly.");
+inline const QString tooManyRequests =
+    QStringLiteral("Too many requests. Please try again shortly.");
 inline const QString notReady =
     QStringLiteral("This location is not ready. Choose another or try again later.");
-inline const QString otherStatus = QStringLiteral("The service could not complete this request (%1).");
+inline const QString otherStatus =
+    QStringLiteral("The service could not complete this request (%1).");
 inline const QString tooLarge = QStringLiteral("The service response was too large.");
 inline const QString invalidResponse = QStringLiteral("The service returned an invalid response.");
 inline const QString proofTimedOut = QStringLiteral("Enrollment proof timed out");

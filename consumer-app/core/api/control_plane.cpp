@@ -24,7 +24,9 @@ QString originOf(const QUrl& url) {
     return origin.toString(QUrl::FullyEncoded);
 }
 
-qint64 nowSeconds() { return QDateTime::currentMSecsSinceEpoch() / 1000; }
+qint64 nowSeconds() {
+    return QDateTime::currentMSecsSinceEpoch() / 1000;
+}
 
 QString challengeIdText(const Json& challenge) {
     const Json& id = json::valueOf(challenge, "challenge_id");
@@ -46,8 +48,8 @@ ControlPlaneSettings::ControlPlaneSettings()
 
 ControlPlaneClient::ControlPlaneClient(QUrl baseUri, CredentialStore& credentialStore,
                                        ControlPlaneSettings settings)
-    : _baseUri(std::move(baseUri)), _origin(originOf(_baseUri)),
-      _credentialStore(credentialStore), _settings(std::move(settings)) {
+    : _baseUri(std::move(baseUri)), _origin(originOf(_baseUri)), _credentialStore(credentialStore),
+      _settings(std::move(settings)) {
     if (_baseUri.scheme() != QLatin1String("https")) throw ApiException(api_texts::requiresHttps);
     if (!_baseUri.userInfo().isEmpty() || _baseUri.hasQuery() || _baseUri.hasFragment())
         throw ApiException(api_texts::invalidAddress);
@@ -126,7 +128,8 @@ QCoro::Task<> ControlPlaneClient::_ensureSession() {
         const std::optional<QString> saved = co_await _credentialStore.read();
         if (saved && !saved->isEmpty()) {
             Json parsed = json::parse(saved->toUtf8());
-            if (!parsed.is_object()) throw TypeError(QStringLiteral("saved session is not an object"));
+            if (!parsed.is_object())
+                throw TypeError(QStringLiteral("saved session is not an object"));
             if (json::isText(json::valueOf(parsed, "api_origin"), _origin.toUtf8().constData()))
                 record = std::move(parsed);
         }

@@ -6,9 +6,9 @@
 #include "security/credential_store.h"
 
 #include <QCoroTask>
-#include <QPromise>
 #include <QList>
 #include <QNetworkAccessManager>
+#include <QPromise>
 #include <QSslCertificate>
 #include <QUrl>
 

@@ -33,7 +33,8 @@ void ReplyWatcher::_wake(bool byReply) {
     const std::coroutine_handle<> waiter = std::exchange(_waiter, nullptr);
     _timer.stop();
     _woken = byReply;
-    QMetaObject::invokeMethod(this, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
 }
 
 namespace {

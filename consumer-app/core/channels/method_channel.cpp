@@ -13,7 +13,9 @@ void MethodChannelRegistry::setHandler(const QString& channel, MethodHandler han
     _handlers.insert(channel, std::move(handler));
 }
 
-void MethodChannelRegistry::removeHandler(const QString& channel) { _handlers.remove(channel); }
+void MethodChannelRegistry::removeHandler(const QString& channel) {
+    _handlers.remove(channel);
+}
 
 const MethodHandler* MethodChannelRegistry::handler(const QString& channel) const {
     const auto it = _handlers.constFind(channel);

@@ -27,7 +27,9 @@ AppAppearance appearanceFromName(const QString& name) {
     return enumFromName<AppAppearance>(kAppearanceNames, name);
 }
 
-QString appearanceName(AppAppearance appearance) { return enumName(kAppearanceNames, appearance); }
+QString appearanceName(AppAppearance appearance) {
+    return enumName(kAppearanceNames, appearance);
+}
 
 QString appearanceTitle(AppAppearance appearance) {
     return QString::fromUtf8(textOf(appearance).title);

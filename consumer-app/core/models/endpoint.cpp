@@ -9,7 +9,9 @@ EndpointState endpointStateFromName(const QString& name) {
     return enumFromName<EndpointState>(kEndpointStateNames, name);
 }
 
-QString endpointStateName(EndpointState state) { return enumName(kEndpointStateNames, state); }
+QString endpointStateName(EndpointState state) {
+    return enumName(kEndpointStateNames, state);
+}
 
 Endpoint Endpoint::fromJson(const Json& object) {
     Endpoint endpoint;
@@ -28,6 +30,8 @@ QString Endpoint::availability() const {
     return state == EndpointState::mock ? QStringLiteral("Preview") : endpointStateName(state);
 }
 
-QString Endpoint::location() const { return city + QStringLiteral(", ") + country; }
+QString Endpoint::location() const {
+    return city + QStringLiteral(", ") + country;
+}
 
 } // namespace vell

@@ -22,8 +22,8 @@ PeerConfig::PeerConfig(Json values, qint64 nowSeconds)
     : _values(std::move(values)), _protection(_check(_values, nowSeconds)) {}
 
 ShieldProtection PeerConfig::_check(const Json& values, std::optional<qint64> nowSeconds) {
-    for (const char* key : {"endpoint_id", "endpoint", "server_public_key", "address",
-                            "ipv6_address"})
+    for (const char* key :
+         {"endpoint_id", "endpoint", "server_public_key", "address", "ipv6_address"})
         if (!json::valueOf(values, key).is_string())
             throw FormatError(QStringLiteral("Incomplete peer configuration"));
     const Json& routes = json::valueOf(values, "allowed_routes");

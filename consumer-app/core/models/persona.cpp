@@ -24,11 +24,17 @@ const PersonaText& textOf(Persona persona) {
 
 } // namespace
 
-Persona personaFromName(const QString& name) { return enumFromName<Persona>(kPersonaNames, name); }
+Persona personaFromName(const QString& name) {
+    return enumFromName<Persona>(kPersonaNames, name);
+}
 
-QString personaName(Persona persona) { return enumName(kPersonaNames, persona); }
+QString personaName(Persona persona) {
+    return enumName(kPersonaNames, persona);
+}
 
-QString personaTitle(Persona persona) { return QString::fromUtf8(textOf(persona).title); }
+QString personaTitle(Persona persona) {
+    return QString::fromUtf8(textOf(persona).title);
+}
 
 QString suggestedEndpointId(Persona persona) {
     return QString::fromUtf8(textOf(persona).suggestedEndpointId);

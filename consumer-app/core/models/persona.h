@@ -8,8 +8,7 @@ namespace vell {
 
 enum class Persona { gaming, calls, privacy, everyday };
 
-inline constexpr std::array<const char*, 4> kPersonaNames{"gaming", "calls", "privacy",
-                                                          "everyday"};
+inline constexpr std::array<const char*, 4> kPersonaNames{"gaming", "calls", "privacy", "everyday"};
 
 Persona personaFromName(const QString& name);
 QString personaName(Persona persona);

@@ -6,7 +6,9 @@ namespace vell {
 
 namespace {
 
-bool absent(const QVariant& value) { return !value.isValid() || value.isNull(); }
+bool absent(const QVariant& value) {
+    return !value.isValid() || value.isNull();
+}
 
 std::optional<QString> optionalText(const QVariantMap& map, const QString& key) {
     const QVariant value = map.value(key);
@@ -44,7 +46,9 @@ VpnPhase vpnPhaseFromName(const QString& name) {
     return enumFromName<VpnPhase>(kVpnPhaseNames, name);
 }
 
-QString vpnPhaseName(VpnPhase phase) { return enumName(kVpnPhaseNames, phase); }
+QString vpnPhaseName(VpnPhase phase) {
+    return enumName(kVpnPhaseNames, phase);
+}
 
 VpnStatus VpnStatus::fromMap(const QVariantMap& map) {
     const QVariant phase = map.value(QStringLiteral("phase"));

@@ -35,8 +35,7 @@ Json PreferencesStore::_read() const {
 void PreferencesStore::_write(const Json& object) {
     QDir().mkpath(QFileInfo(_filePath).absolutePath());
     QSaveFile file(_filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(json::dump(object)) < 0 ||
-        !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || file.write(json::dump(object)) < 0 || !file.commit())
         throw StorageError(QStringLiteral("preferences cannot be written"));
 }
 

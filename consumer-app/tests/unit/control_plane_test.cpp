@@ -16,7 +16,6 @@ namespace {
 
 const QString kToken = "test-pilot-token-0123456789abcdefghijkl";
 
-
 template <class E> QString failureOf(auto&& body) {
     try {
         body();
@@ -39,11 +38,15 @@ protected:
     }
 
     ControlPlaneClient& client() {
-        if (!_client) _client = std::make_unique<ControlPlaneClient>(QUrl(_service.baseUrl()), _store, _settings);
+        if (!_client)
+            _client =
+                std::make_unique<ControlPlaneClient>(QUrl(_service.baseUrl()), _store, _settings);
         return *_client;
     }
     QList<Endpoint> fetch() { return test::run(ApiEndpointRepository(client()).fetch()); }
-    QString apiFailure() { return failureOf<ApiException>([this] { fetch(); }); }
+    QString apiFailure() {
+        return failureOf<ApiException>([this] { fetch(); });
+    }
 
     DevControlPlane _service{kToken.toUtf8()};
     test::MemoryCredentialStore _store;
@@ -58,7 +61,8 @@ TEST(ControlPlaneConstruction, ChecksAddressAndToken) {
     auto failure = [&](const char* url, QString token) {
         ControlPlaneSettings settings;
         settings.pilotAccessToken = std::move(token);
-        return failureOf<ApiException>([&] { ControlPlaneClient client(QUrl(url), store, settings); });
+        return failureOf<ApiException>(
+            [&] { ControlPlaneClient client(QUrl(url), store, settings); });
     };
     EXPECT_EQ(failure("http://127.0.0.1:8443", kToken), "The control plane requires HTTPS");
     EXPECT_EQ(failure("https://127.0.0.1:8443/?", kToken), "Invalid API address");
@@ -88,16 +92,19 @@ TEST(ProofOfWork, SmallestCounterForAnyThreadCount) {
             EXPECT_EQ(ControlPlaneClient::solveProof(
                           Json{{"challenge_id", "abc"}, {"difficulty", c.difficulty}}, threads),
                       c.counter);
-    EXPECT_EQ(failureOf<FormatError>([] {
-                  ControlPlaneClient::solveProof(Json{{"challenge_id", "abc"}, {"difficulty", 7}}, 1);
-              }),
-              "Unsupported enrollment difficulty");
-    EXPECT_EQ(failureOf<FormatError>([] {
-                  ControlPlaneClient::solveProof(Json{{"challenge_id", "abc"}, {"difficulty", 25}}, 1);
-              }),
-              "Unsupported enrollment difficulty");
-    EXPECT_THROW(ControlPlaneClient::solveProof(Json{{"challenge_id", "abc"}, {"difficulty", 8.0}}, 1),
-                 TypeError);
+    EXPECT_EQ(
+        failureOf<FormatError>([] {
+            ControlPlaneClient::solveProof(Json{{"challenge_id", "abc"}, {"difficulty", 7}}, 1);
+        }),
+        "Unsupported enrollment difficulty");
+    EXPECT_EQ(
+        failureOf<FormatError>([] {
+            ControlPlaneClient::solveProof(Json{{"challenge_id", "abc"}, {"difficulty", 25}}, 1);
+        }),
+        "Unsupported enrollment difficulty");
+    EXPECT_THROW(
+        ControlPlaneClient::solveProof(Json{{"challenge_id", "abc"}, {"difficulty", 8.0}}, 1),
+        TypeError);
 }
 
 TEST_F(ControlPlaneTest, FirstRequestEnrolsThenCallsWithHeadersInOrder) {
@@ -115,7 +122,8 @@ TEST_F(ControlPlaneTest, FirstRequestEnrolsThenCallsWithHeadersInOrder) {
     for (const auto& [name, value] : requests[2].headers)
         if (name == "Content-Type" || name == "X-VellVPN-Pilot-Access" || name == "Authorization")
             names.append(name);
-    EXPECT_EQ(names, (QList<QByteArray>{"Content-Type", "X-VellVPN-Pilot-Access", "Authorization"}));
+    EXPECT_EQ(names,
+              (QList<QByteArray>{"Content-Type", "X-VellVPN-Pilot-Access", "Authorization"}));
     EXPECT_EQ(requests[2].header("Content-Type"), "application/json");
     EXPECT_TRUE(requests[0].header("Authorization").isEmpty());
     const Json saved = json::parse(_store.saved->toUtf8());
@@ -166,9 +174,7 @@ TEST_F(ControlPlaneTest, StatusesBecomeMessagesWithoutRepeats) {
 
 TEST_F(ControlPlaneTest, BodyLimitsAndFormats) {
     fetch();
-    auto withBody = [this](Fault fault) {
-        _service.setFault("/v1/endpoints", fault);
-    };
+    auto withBody = [this](Fault fault) { _service.setFault("/v1/endpoints", fault); };
     Fault exact;
     exact.bodySize = 1'048'576;
     withBody(exact);
@@ -187,7 +193,8 @@ TEST_F(ControlPlaneTest, BodyLimitsAndFormats) {
         withBody(fault);
         EXPECT_EQ(apiFailure(), "The service returned an invalid response.") << body;
     }
-    for (const QByteArray& body : {QByteArray("{\"source\":\"\xff\"}"), QByteArray("{\"source\":")}) {
+    for (const QByteArray& body :
+         {QByteArray("{\"source\":\"\xff\"}"), QByteArray("{\"source\":")}) {
         Fault fault;
         fault.body = body;
         withBody(fault);
@@ -251,7 +258,8 @@ TEST_F(ControlPlaneTest, SavedRecordOfAnotherOriginIsReplaced) {
                        "api_origin":"https://elsewhere.example"})";
     fetch();
     EXPECT_EQ(_service.count("POST", "/v1/sessions"), 1);
-    EXPECT_EQ(json::toQString(json::parse(_store.saved->toUtf8())["api_origin"]), _service.baseUrl());
+    EXPECT_EQ(json::toQString(json::parse(_store.saved->toUtf8())["api_origin"]),
+              _service.baseUrl());
     _store.saved = "[]";
     _client.reset();
     EXPECT_THROW(fetch(), TypeError);
@@ -266,9 +274,12 @@ TEST_F(ControlPlaneTest, StoreFailureFailsTheRequest) {
 TEST_F(ControlPlaneTest, RegisterVerifiesShieldAndRevokeStaysOneSegment) {
     const PeerConfig config = test::run(client().registerPeer("vpn-privacy-ca", "pub"));
     EXPECT_EQ(config.values()["endpoint_id"], "vpn-privacy-ca");
-    _service.setPeerEditor([](Json& peer) { peer["protection"]["checked_at"] = peer["protection"]["checked_at"].get<qint64>() - 31; });
+    _service.setPeerEditor([](Json& peer) {
+        peer["protection"]["checked_at"] = peer["protection"]["checked_at"].get<qint64>() - 31;
+    });
     EXPECT_THROW(test::run(client().registerPeer("vpn-privacy-ca", "pub")), ProtectionException);
-    EXPECT_EQ(failureOf<ApiException>([this] { test::run(client().registerPeer("vpn-privacy-ch", "pub")); }),
+    EXPECT_EQ(failureOf<ApiException>(
+                  [this] { test::run(client().registerPeer("vpn-privacy-ch", "pub")); }),
               "This location is not ready. Choose another or try again later.");
 
     test::run(client().revoke("vpn a/b!*'()~"));

@@ -14,17 +14,17 @@ namespace {
 class FakeSecureHost {
 public:
     explicit FakeSecureHost(MethodChannelRegistry& registry) {
-        registry.setHandler(PlatformCredentialStore::kChannelName,
-                            [this](const QString& method,
-                                   const QVariant& arguments) -> QCoro::Task<QVariant> {
-                                calls.append({method, arguments});
-                                if (method == "readSession") co_return stored;
-                                if (method == "writeSession") {
-                                    stored = arguments.toMap().value("value");
-                                    co_return QVariant();
-                                }
-                                throw StorageError("not implemented");
-                            });
+        registry.setHandler(
+            PlatformCredentialStore::kChannelName,
+            [this](const QString& method, const QVariant& arguments) -> QCoro::Task<QVariant> {
+                calls.append({method, arguments});
+                if (method == "readSession") co_return stored;
+                if (method == "writeSession") {
+                    stored = arguments.toMap().value("value");
+                    co_return QVariant();
+                }
+                throw StorageError("not implemented");
+            });
     }
     QVariant stored;
     QList<QPair<QString, QVariant>> calls;

@@ -10,11 +10,10 @@ TEST(PlatformInfo, MembershipPerOperatingSystem) {
         bool desktop;
         bool helper;
     };
-    for (const Case& c : {Case{OperatingSystem::Windows, true, true},
-                          Case{OperatingSystem::Linux, true, true},
-                          Case{OperatingSystem::MacOS, true, false},
-                          Case{OperatingSystem::Android, false, false},
-                          Case{OperatingSystem::IOS, false, false}}) {
+    for (const Case& c :
+         {Case{OperatingSystem::Windows, true, true}, Case{OperatingSystem::Linux, true, true},
+          Case{OperatingSystem::MacOS, true, false}, Case{OperatingSystem::Android, false, false},
+          Case{OperatingSystem::IOS, false, false}}) {
         EXPECT_EQ(isDesktopPlatform(c.os), c.desktop) << static_cast<int>(c.os);
         EXPECT_EQ(usesPrivilegedDesktopHelper(c.os), c.helper) << static_cast<int>(c.os);
     }

@@ -46,7 +46,9 @@ void expectFirstRun(const StoredPreferences& loaded) {
 
 } // namespace
 
-TEST_F(PreferencesTest, FirstRunLoadsEmptyValues) { expectFirstRun(load()); }
+TEST_F(PreferencesTest, FirstRunLoadsEmptyValues) {
+    expectFirstRun(load());
+}
 
 TEST_F(PreferencesTest, SavedTextsSurviveANewStore) {
     test::run(_preferences.save("appearance", "dark"));
@@ -84,8 +86,8 @@ TEST_F(PreferencesTest, ReadOfTheOtherTypeFailsTheLoad) {
 }
 
 TEST_F(PreferencesTest, DamagedFileFailsEverythingAndIsKept) {
-    for (const QByteArray& damaged : {QByteArray("{\"persona\":"), QByteArray("[1]"),
-                                      QByteArray("\xff\xfe")}) {
+    for (const QByteArray& damaged :
+         {QByteArray("{\"persona\":"), QByteArray("[1]"), QByteArray("\xff\xfe")}) {
         writeFile(damaged);
         EXPECT_THROW(load(), FormatError);
         EXPECT_THROW(test::run(_preferences.save("appearance", "dark")), FormatError);
@@ -97,6 +99,5 @@ TEST_F(PreferencesTest, DamagedFileFailsEverythingAndIsKept) {
 TEST_F(PreferencesTest, UnwritableLocationFailsSave) {
     writeFile("{}");
     PreferencesStore blocked(path() + "/inside-a-file.json");
-    EXPECT_THROW(test::run(LocalPreferences(blocked).save("appearance", "dark")),
-                 StorageError);
+    EXPECT_THROW(test::run(LocalPreferences(blocked).save("appearance", "dark")), StorageError);
 }

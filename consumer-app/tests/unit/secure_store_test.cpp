@@ -12,7 +12,9 @@ using namespace vell;
 namespace {
 
 // Each test uses its own service name, so entries of one test never meet another's.
-QString freshService() { return "VellVPN-test-" + QUuid::createUuid().toString(QUuid::Id128); }
+QString freshService() {
+    return "VellVPN-test-" + QUuid::createUuid().toString(QUuid::Id128);
+}
 
 } // namespace
 

@@ -50,15 +50,13 @@ TEST(Shield, AddressRules) {
         const char* address;
         bool ok;
     };
-    for (const Case& c : {Case{"10.8.0.2/32", true}, Case{"10.8.0.254/32", true},
-                          Case{"10.8.0.1/32", false}, Case{"10.8.0.255/32", false},
-                          Case{"172.16.0.2/32", true}, Case{"172.31.0.2/32", true},
-                          Case{"172.15.0.2/32", false}, Case{"172.32.0.2/32", false},
-                          Case{"192.168.4.9/32", true}, Case{"100.64.0.2/32", false},
-                          Case{"10.8.0.2/24", false}, Case{"10.8.00.2/32", false},
-                          Case{"10.8.0.+2/32", false}, Case{"10.8.0/32", false},
-                          Case{"10.8.0.2.5/32", false}, Case{"10.8.256.2/32", false},
-                          Case{"10.8.0. 2/32", false}}) {
+    for (const Case& c :
+         {Case{"10.8.0.2/32", true}, Case{"10.8.0.254/32", true}, Case{"10.8.0.1/32", false},
+          Case{"10.8.0.255/32", false}, Case{"172.16.0.2/32", true}, Case{"172.31.0.2/32", true},
+          Case{"172.15.0.2/32", false}, Case{"172.32.0.2/32", false}, Case{"192.168.4.9/32", true},
+          Case{"100.64.0.2/32", false}, Case{"10.8.0.2/24", false}, Case{"10.8.00.2/32", false},
+          Case{"10.8.0.+2/32", false}, Case{"10.8.0/32", false}, Case{"10.8.0.2.5/32", false},
+          Case{"10.8.256.2/32", false}, Case{"10.8.0. 2/32", false}}) {
         EXPECT_EQ(verifies(withAddress(c.address)), c.ok) << c.address;
     }
 }
@@ -79,9 +77,11 @@ TEST(Shield, PolicyFields) {
         config["protection"][key] = value;
         return config;
     };
-    EXPECT_TRUE(verifies(edited("categories", {"tor", "phishing", "malware", "gambling", "adult"})));
+    EXPECT_TRUE(
+        verifies(edited("categories", {"tor", "phishing", "malware", "gambling", "adult"})));
     EXPECT_FALSE(verifies(edited("categories", {"adult", "gambling", "malware", "tor", "tor"})));
-    EXPECT_FALSE(verifies(edited("categories", {"adult", "gambling", "malware", "phishing", "tor", "x"})));
+    EXPECT_FALSE(
+        verifies(edited("categories", {"adult", "gambling", "malware", "phishing", "tor", "x"})));
     EXPECT_FALSE(verifies(edited("snapshot", std::string(64, 'A'))));
     EXPECT_FALSE(verifies(edited("snapshot", std::string(63, 'a'))));
     EXPECT_FALSE(verifies(edited("required", "true")));

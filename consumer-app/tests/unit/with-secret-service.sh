@@ -4,7 +4,7 @@
 set -eu
 home=$(mktemp -d)
 trap 'rm -rf "$home"' EXIT
-export HOME="$home" XDG_RUNTIME_DIR="$home" XDG_DATA_HOME="$home/data"
+export HOME="$home" XDG_RUNTIME_DIR="$home" XDG_DATA_HOME="$home/data" VELLVPN_SECRET_SERVICE=1
 exec dbus-run-session -- sh -c '
     printf pass | gnome-keyring-daemon --foreground --unlock --components=secrets >/dev/null 2>&1 &
     keyring=$!
