@@ -1,0 +1,81 @@
+#include "json_read.h"
+
+#include "errors.h"
+
+#include <limits>
+
+namespace vell::json {
+
+namespace {
+
+const Json& nullJson() {
+    static const Json null;
+    return null;
+}
+
+} // namespace
+
+const Json& valueOf(const Json& object, const char* key) {
+    if (!object.is_object()) return nullJson();
+    const auto it = object.find(key);
+    return it == object.end() ? nullJson() : *it;
+}
+
+const Json& require(const Json& object, const char* key) {
+    if (!object.is_object()) throw TypeError(QStringLiteral("not an object"));
+    const auto it = object.find(key);
+    if (it == object.end()) throw TypeError(QStringLiteral("missing \"%1\"").arg(key));
+    return *it;
+}
+
+QString toQString(const Json& string) {
+    return QString::fromStdString(string.get_ref<const std::string&>());
+}
+
+QString requireString(const Json& object, const char* key) {
+    const Json& value = require(object, key);
+    if (!value.is_string()) throw TypeError(QStringLiteral("\"%1\" is not a text").arg(key));
+    return toQString(value);
+}
+
+bool isInteger(const Json& value) {
+    if (value.is_number_unsigned())
+        return value.get<std::uint64_t>() <=
+               static_cast<std::uint64_t>(std::numeric_limits<qint64>::max());
+    return value.is_number_integer();
+}
+
+qint64 requireInteger(const Json& object, const char* key) {
+    const Json& value = require(object, key);
+    if (!isInteger(value)) throw TypeError(QStringLiteral("\"%1\" is not an integer").arg(key));
+    return value.get<qint64>();
+}
+
+std::optional<QString> optionalString(const Json& object, const char* key) {
+    const Json& value = valueOf(object, key);
+    if (value.is_null()) return std::nullopt;
+    if (!value.is_string()) throw TypeError(QStringLiteral("\"%1\" is not a text").arg(key));
+    return toQString(value);
+}
+
+bool isTrue(const Json& value) {
+    return value.is_boolean() && value.get<bool>();
+}
+
+bool isText(const Json& value, const char* text) {
+    return value.is_string() && value.get_ref<const std::string&>() == text;
+}
+
+Json parse(const QByteArray& bytes) {
+    try {
+        return Json::parse(bytes.constBegin(), bytes.constEnd());
+    } catch (const Json::parse_error&) {
+        throw FormatError(QStringLiteral("malformed JSON or UTF-8"));
+    }
+}
+
+QByteArray dump(const Json& value) {
+    return QByteArray::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::strict));
+}
+
+} // namespace vell::json

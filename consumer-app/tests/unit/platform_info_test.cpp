@@ -1,0 +1,26 @@
+#include "platform_info.h"
+
+#include <gtest/gtest.h>
+
+using namespace vell;
+
+TEST(PlatformInfo, MembershipPerOperatingSystem) {
+    struct Case {
+        OperatingSystem os;
+        bool desktop;
+        bool helper;
+    };
+    for (const Case& c :
+         {Case{OperatingSystem::Windows, true, true}, Case{OperatingSystem::Linux, true, true},
+          Case{OperatingSystem::MacOS, true, false}, Case{OperatingSystem::Android, false, false},
+          Case{OperatingSystem::IOS, false, false}}) {
+        EXPECT_EQ(isDesktopPlatform(c.os), c.desktop) << static_cast<int>(c.os);
+        EXPECT_EQ(usesPrivilegedDesktopHelper(c.os), c.helper) << static_cast<int>(c.os);
+    }
+}
+
+TEST(PlatformInfo, ThisBuildTakesTheDesktopHelperPath) {
+    EXPECT_EQ(currentOperatingSystem(), OperatingSystem::Linux);
+    EXPECT_TRUE(isDesktopPlatform());
+    EXPECT_TRUE(usesPrivilegedDesktopHelper());
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "test_ca.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QSslServer>
+#include <QString>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+
+namespace vell::devcp {
+
+using Json = nlohmann::json;
+
+// How the service misbehaves on one path, for the tests of the client.
+struct Fault {
+    int status = 0;        // answer with this status instead of the real one
+    QByteArray location;   // sent as Location when set
+    int headerDelayMs = 0; // wait before the status line
+    QByteArray body;       // raw body instead of the real answer, when non-empty
+    qint64 bodySize = -1;  // a JSON string body of exactly this many bytes
+    bool endless = false;  // never-ending chunked body
+    int chunkDelayMs = 0;  // pause between body chunks (chunked)
+    bool closeWithoutAnswer = false;
+};
+
+struct RecordedRequest {
+    QByteArray method;
+    QByteArray path;
+    QList<QPair<QByteArray, QByteArray>> headers; // in the order received
+    QByteArray body;
+
+    QByteArray header(const QByteArray& name) const;
+};
+
+// A local HTTPS development control plane: enrolment by proof of work, sessions with expiry
+// and renewal, the catalog, peer registration with a Shield policy, revocation, and session and
+// installation deletion.
+class DevControlPlane : public QObject {
+    Q_OBJECT
+public:
+    explicit DevControlPlane(QByteArray pilotToken, QObject* parent = nullptr);
+
+    // Listens on 127.0.0.1; port 0 picks a free one.
+    bool listen(quint16 port = 0);
+    quint16 port() const;
+    QString baseUrl() const;
+    const QSslCertificate& caCertificate() const { return _ca.caCertificate; }
+
+    void setDifficulty(int difficulty) { _difficulty = difficulty; }
+    void setSessionLifetime(qint64 seconds) { _sessionLifetime = seconds; }
+    void setCleanupPending(bool pending) { _cleanupPending = pending; }
+    void setFault(const QByteArray& path, const Fault& fault) { _faults.insert(path, fault); }
+    void clearFaults() { _faults.clear(); }
+    // Edits every peer configuration before it is sent (stale or malformed Shield policies).
+    void setPeerEditor(std::function<void(Json&)> editor) { _peerEditor = std::move(editor); }
+    // Replaces the answer of the given path with this JSON value (any value, not only objects).
+    void setAnswer(const QByteArray& path, const Json& answer) { _answers.insert(path, answer); }
+
+    const QList<RecordedRequest>& requests() const { return _requests; }
+    int count(const QByteArray& method, const QByteArray& path) const;
+    void clearRequests() { _requests.clear(); }
+
+private:
+    struct Answer {
+        int status = 200;
+        Json body;
+        bool empty = false;
+    };
+    struct Session {
+        QByteArray installation;
+        QByteArray refreshToken;
+        qint64 expiresAt = 0;
+    };
+
+    void _accept();
+    void _read(QSslSocket* socket);
+    void _respond(QSslSocket* socket, const RecordedRequest& request);
+    void _writeAnswer(QSslSocket* socket, const Fault& fault, const Answer& answer);
+    Answer _handle(const RecordedRequest& request);
+    Answer _issueSession(const QByteArray& installation);
+    Answer _registerPeer(const Json& body);
+    const Session* _authorised(const RecordedRequest& request, QByteArray* token) const;
+
+    QByteArray _pilotToken;
+    TestCa _ca;
+    QSslServer _server;
+    int _difficulty = 8;
+    qint64 _sessionLifetime = 3600;
+    bool _cleanupPending = false;
+    QHash<QByteArray, Fault> _faults;
+    QHash<QByteArray, Json> _answers;
+    std::function<void(Json&)> _peerEditor;
+    QHash<QByteArray, int> _challenges;   // id -> difficulty
+    QHash<QByteArray, Session> _sessions; // access token -> session
+    QHash<QByteArray, QByteArray> _peers; // peer id -> installation
+    int _nextPeer = 2;
+    QList<RecordedRequest> _requests;
+    QHash<QSslSocket*, QByteArray> _buffers;
+};
+
+} // namespace vell::devcp
