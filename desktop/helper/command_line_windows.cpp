@@ -8,7 +8,8 @@
 namespace vell {
 
 std::wstring quoteArgument(std::wstring_view arg) {
-    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring_view::npos) return std::wstring(arg);
+    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring_view::npos)
+        return std::wstring(arg);
     std::wstring out = L"\"";
     std::size_t backslashes = 0;
     for (wchar_t c : arg) {
@@ -45,7 +46,8 @@ result<std::vector<std::wstring>> splitCommandLine(const std::wstring& line) {
     *argv.out() = CommandLineToArgvW(line.c_str(), &count);
     if (!argv.get()) return result<std::vector<std::wstring>>::failure(lastError());
     result<std::vector<std::wstring>> out;
-    for (int i = 0; i < count; ++i) out.value.emplace_back(argv.get()[i]);
+    for (int i = 0; i < count; ++i)
+        out.value.emplace_back(argv.get()[i]);
     return out;
 }
 

@@ -24,7 +24,9 @@ namespace {
 
 constexpr ULONG keySize = 32;
 
-bool succeeded(NTSTATUS status) { return status >= 0; }
+bool succeeded(NTSTATUS status) {
+    return status >= 0;
+}
 
 class algorithm {
 public:
@@ -35,7 +37,8 @@ public:
         }
         auto* curve = const_cast<wchar_t*>(BCRYPT_ECC_CURVE_25519);
         const auto bytes = static_cast<ULONG>((wcslen(curve) + 1) * sizeof(wchar_t));
-        if (!succeeded(BCryptSetProperty(h_, BCRYPT_ECC_CURVE_NAME, reinterpret_cast<PUCHAR>(curve), bytes, 0))) {
+        if (!succeeded(BCryptSetProperty(h_, BCRYPT_ECC_CURVE_NAME, reinterpret_cast<PUCHAR>(curve),
+                                         bytes, 0))) {
             BCryptCloseAlgorithmProvider(h_, 0);
             h_ = nullptr;
         }
@@ -91,8 +94,8 @@ class cngX25519 final : public x25519 {
 public:
     bool acceptsPrivateKey(const keyBytes32& key) const override {
         auto pub = derivePublicKey(key);
-        const bool derived =
-            pub.ok() && std::any_of(pub.value.begin(), pub.value.end(), [](std::uint8_t b) { return b != 0; });
+        const bool derived = pub.ok() && std::any_of(pub.value.begin(), pub.value.end(),
+                                                     [](std::uint8_t b) { return b != 0; });
         wipe(pub.value.data(), pub.value.size());
         return derived;
     }
@@ -102,8 +105,9 @@ public:
 
 error randomBytes(void* out, std::size_t size) {
     if (size > ULONG_MAX) return "random request too large";
-    const NTSTATUS status = BCryptGenRandom(nullptr, static_cast<PUCHAR>(out), static_cast<ULONG>(size),
-                                            BCRYPT_USE_SYSTEM_PREFERRED_RNG);
+    const NTSTATUS status =
+        BCryptGenRandom(nullptr, static_cast<PUCHAR>(out), static_cast<ULONG>(size),
+                        BCRYPT_USE_SYSTEM_PREFERRED_RNG);
     return succeeded(status) ? error{} : "random source failed";
 }
 
@@ -115,15 +119,16 @@ result<keyBytes32> derivePublicKey(const keyBytes32& privateKey) {
     privateBlob blob;
     std::copy(privateKey.begin(), privateKey.end(), blob.d.begin());
     keyHandle key;
-    const NTSTATUS imported = BCryptImportKeyPair(alg.get(), nullptr, BCRYPT_ECCPRIVATE_BLOB, key.out(),
-                                                  reinterpret_cast<PUCHAR>(&blob), sizeof blob, 0);
+    const NTSTATUS imported =
+        BCryptImportKeyPair(alg.get(), nullptr, BCRYPT_ECCPRIVATE_BLOB, key.out(),
+                            reinterpret_cast<PUCHAR>(&blob), sizeof blob, 0);
     wipe(&blob, sizeof blob);
     if (!succeeded(imported)) return out::failure("invalid private key");
 
     publicBlob pub;
     ULONG size = 0;
-    if (!succeeded(BCryptExportKey(key.get(), nullptr, BCRYPT_ECCPUBLIC_BLOB, reinterpret_cast<PUCHAR>(&pub),
-                                   sizeof pub, &size, 0)) ||
+    if (!succeeded(BCryptExportKey(key.get(), nullptr, BCRYPT_ECCPUBLIC_BLOB,
+                                   reinterpret_cast<PUCHAR>(&pub), sizeof pub, &size, 0)) ||
         size != sizeof pub || pub.header.cbKey != keySize)
         return out::failure("public key export failed");
     out derived;
@@ -136,7 +141,9 @@ const x25519& systemX25519() {
     return instance;
 }
 
-void wipe(void* data, std::size_t size) { SecureZeroMemory(data, size); }
+void wipe(void* data, std::size_t size) {
+    SecureZeroMemory(data, size);
+}
 
 void wipe(std::string& text) {
     // Bytes past the end can still hold an earlier, longer content.

@@ -15,7 +15,9 @@
 namespace vell {
 namespace {
 
-bool fileMissing(DWORD code) { return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND; }
+bool fileMissing(DWORD code) {
+    return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
+}
 
 // The private key is in the file: only "not there" counts as removed.
 error removeConfig(const std::wstring& path) {
@@ -37,10 +39,12 @@ error writeAll(HANDLE file, const std::string& text) {
 result<std::wstring> serviceCommandLine(SC_HANDLE service) {
     DWORD size = 0;
     QueryServiceConfigW(service, nullptr, 0, &size);
-    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return result<std::wstring>::failure(lastError());
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER)
+        return result<std::wstring>::failure(lastError());
     std::vector<DWORD> buffer(size / sizeof(DWORD) + 1);
     auto* config = reinterpret_cast<QUERY_SERVICE_CONFIGW*>(buffer.data());
-    if (!QueryServiceConfigW(service, config, size, &size)) return result<std::wstring>::failure(lastError());
+    if (!QueryServiceConfigW(service, config, size, &size))
+        return result<std::wstring>::failure(lastError());
     return {config->lpBinaryPathName ? std::wstring(config->lpBinaryPathName) : std::wstring{}, {}};
 }
 
@@ -72,8 +76,8 @@ public:
         auto sd = securityDescriptor::fromSddl(adminOnlySddl);
         if (!sd.ok()) return sd.err;
         const std::wstring file = path();
-        ownedHandle handle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, sd.value->attributes(), CREATE_NEW,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
+        ownedHandle handle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, sd.value->attributes(),
+                                       CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!handle) return lastError();
         std::string text = config.text();
         const error written = writeAll(handle.get(), text);
@@ -87,11 +91,13 @@ public:
 
         serviceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));
         if (!manager) return lastError();
-        serviceHandle service(OpenServiceW(manager.get(), tunnelServiceName, SERVICE_QUERY_CONFIG | SERVICE_CHANGE_CONFIG));
+        serviceHandle service(OpenServiceW(manager.get(), tunnelServiceName,
+                                           SERVICE_QUERY_CONFIG | SERVICE_CHANGE_CONFIG));
         if (!service) return lastError();
         // Only the start type changes: the tunnel must not come back by itself at boot.
-        if (!ChangeServiceConfigW(service.get(), SERVICE_NO_CHANGE, SERVICE_DEMAND_START, SERVICE_NO_CHANGE, nullptr,
-                                  nullptr, nullptr, nullptr, nullptr, nullptr, nullptr))
+        if (!ChangeServiceConfigW(service.get(), SERVICE_NO_CHANGE, SERVICE_DEMAND_START,
+                                  SERVICE_NO_CHANGE, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                  nullptr, nullptr))
             return lastError();
         return {};
     }
@@ -99,8 +105,9 @@ public:
     error stop() override {
         serviceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));
         if (!manager) return lastError();
-        serviceHandle service(OpenServiceW(manager.get(), tunnelServiceName,
-                                           SERVICE_QUERY_CONFIG | SERVICE_QUERY_STATUS | SERVICE_STOP | DELETE));
+        serviceHandle service(
+            OpenServiceW(manager.get(), tunnelServiceName,
+                         SERVICE_QUERY_CONFIG | SERVICE_QUERY_STATUS | SERVICE_STOP | DELETE));
         if (!service) {
             if (GetLastError() == ERROR_SERVICE_DOES_NOT_EXIST) return removeConfig(path());
             return lastError();
@@ -123,7 +130,8 @@ public:
             std::this_thread::sleep_for(serviceStopPoll);
         }
 
-        if (!DeleteService(service.get()) && GetLastError() != ERROR_SERVICE_MARKED_FOR_DELETE) return lastError();
+        if (!DeleteService(service.get()) && GetLastError() != ERROR_SERVICE_MARKED_FOR_DELETE)
+            return lastError();
         return removeConfig(path());
     }
 
@@ -134,7 +142,8 @@ private:
     // Only the service WireGuard for Windows installed for our file is ours to stop.
     bool ours(const std::wstring& line) const {
         auto args = splitCommandLine(line);
-        return args.ok() && args.value.size() == 3 && equalIgnoringCase(args.value[0], tool(L"wireguard")) &&
+        return args.ok() && args.value.size() == 3 &&
+               equalIgnoringCase(args.value[0], tool(L"wireguard")) &&
                args.value[1] == L"/tunnelservice" && equalIgnoringCase(args.value[2], path());
     }
 
@@ -160,18 +169,23 @@ result<std::int64_t> parseHandshakes(const std::string& output) {
     using out = result<std::int64_t>;
     std::vector<std::string_view> fields;
     std::size_t i = 0;
-    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    const auto space = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
     while (i < output.size()) {
-        while (i < output.size() && space(output[i])) ++i;
+        while (i < output.size() && space(output[i]))
+            ++i;
         const std::size_t begin = i;
-        while (i < output.size() && !space(output[i])) ++i;
+        while (i < output.size() && !space(output[i]))
+            ++i;
         if (i > begin) fields.emplace_back(output.data() + begin, i - begin);
     }
     if (fields.size() != 2) return out::failure(engineErrors::missingPeer);
     const std::string_view time = fields[1];
     out parsed;
     const auto [end, ec] = std::from_chars(time.data(), time.data() + time.size(), parsed.value);
-    if (ec != std::errc{} || end != time.data() + time.size()) return out::failure(engineErrors::badHandshake);
+    if (ec != std::errc{} || end != time.data() + time.size())
+        return out::failure(engineErrors::badHandshake);
     return parsed;
 }
 
@@ -184,7 +198,8 @@ result<std::unique_ptr<engine>> newWindowsEngine(windowsHost& host) {
     const std::wstring helperDirectory = directoryOf(exe.value);
     auto programFiles = host.programFiles();
     if (!programFiles.ok()) return out::failure(programFiles.err);
-    if (!strictlyBelow(programFiles.value, helperDirectory)) return out::failure(engineErrors::notInstalled);
+    if (!strictlyBelow(programFiles.value, helperDirectory))
+        return out::failure(engineErrors::notInstalled);
 
     auto sd = securityDescriptor::fromSddl(adminOnlySddl);
     if (!sd.ok()) return out::failure(sd.err);
@@ -193,7 +208,8 @@ result<std::unique_ptr<engine>> newWindowsEngine(windowsHost& host) {
     auto e = std::make_unique<windowsEngine>(mutex.value, helperDirectory);
 
     const std::wstring& dir = e->directory();
-    if (!CreateDirectoryW(dir.c_str(), sd.value->attributes()) && GetLastError() != ERROR_ALREADY_EXISTS)
+    if (!CreateDirectoryW(dir.c_str(), sd.value->attributes()) &&
+        GetLastError() != ERROR_ALREADY_EXISTS)
         return out::failure(lastError()); // the engine's destructor releases the mutex
     const DWORD attributes = GetFileAttributesW(dir.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ||
@@ -201,7 +217,8 @@ result<std::unique_ptr<engine>> newWindowsEngine(windowsHost& host) {
         return out::failure(engineErrors::unsafePath);
     auto want = sd.value->daclText();
     auto have = host.directoryDacl(dir);
-    if (!want.ok() || !have.ok() || want.value != have.value) return out::failure(engineErrors::unsafeAcl);
+    if (!want.ok() || !have.ok() || want.value != have.value)
+        return out::failure(engineErrors::unsafeAcl);
     return out{std::move(e), {}};
 }
 

@@ -17,7 +17,8 @@ class realHost final : public windowsHost {
 public:
     result<bool> elevated() override {
         HANDLE raw = nullptr;
-        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw)) return result<bool>::failure(lastError());
+        if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw))
+            return result<bool>::failure(lastError());
         ownedHandle token(raw);
         TOKEN_ELEVATION elevation{};
         DWORD size = 0;
@@ -34,7 +35,8 @@ public:
             const DWORD got = GetModuleFileNameW(nullptr, buffer.data(), size);
             if (got == 0) return result<std::wstring>::failure(lastError());
             if (got < size) return {std::wstring(buffer.data(), got), {}};
-            if (buffer.size() >= 32768) return result<std::wstring>::failure("executable path too long");
+            if (buffer.size() >= 32768)
+                return result<std::wstring>::failure("executable path too long");
             buffer.resize(buffer.size() * 2);
         }
     }
@@ -43,8 +45,10 @@ public:
         PWSTR path = nullptr;
         const HRESULT hr = SHGetKnownFolderPath(FOLDERID_ProgramFiles, 0, nullptr, &path);
         result<std::wstring> out;
-        if (SUCCEEDED(hr)) out.value = path;
-        else out.err = windowsError(static_cast<DWORD>(hr));
+        if (SUCCEEDED(hr))
+            out.value = path;
+        else
+            out.err = windowsError(static_cast<DWORD>(hr));
         CoTaskMemFree(path);
         return out;
     }
@@ -52,14 +56,17 @@ public:
     result<std::wstring> directoryDacl(const std::wstring& path) override {
         PACL dacl = nullptr;
         localMemory<PSECURITY_DESCRIPTOR> sd;
-        const DWORD status = GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION,
-                                                   nullptr, nullptr, &dacl, nullptr, sd.out());
+        const DWORD status =
+            GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                  nullptr, &dacl, nullptr, sd.out());
         if (status != ERROR_SUCCESS) return result<std::wstring>::failure(windowsError(status));
         return daclText(sd.get());
     }
 };
 
-bool separator(wchar_t c) { return c == L'\\' || c == L'/'; }
+bool separator(wchar_t c) {
+    return c == L'\\' || c == L'/';
+}
 
 // Path elements without empty ones, so "C:\a\\b\" and "C:\a\b" compare equal.
 std::vector<std::wstring> elements(const std::wstring& path) {

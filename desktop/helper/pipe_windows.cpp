@@ -1,9 +1,9 @@
 #include "pipe_windows.h"
 
 #include "crypto_bcrypt.h"
-#include "text_windows.h"
 #include "security_windows.h"
 #include "termination_windows.h"
+#include "text_windows.h"
 
 #include <array>
 #include <vector>
@@ -15,7 +15,9 @@ constexpr const wchar_t* hexDigits = L"0123456789abcdef";
 
 class overlappedCall {
 public:
-    overlappedCall() : event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) { ov_.hEvent = event_.get(); }
+    overlappedCall() : event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+        ov_.hEvent = event_.get();
+    }
     bool ready() const { return static_cast<bool>(event_); }
     OVERLAPPED* get() { return &ov_; }
     HANDLE event() const { return event_.get(); }
@@ -29,7 +31,8 @@ private:
 
 result<std::wstring> randomPipeName() {
     std::array<unsigned char, pipeRandomBytes> bytes{};
-    if (auto err = randomBytes(bytes.data(), bytes.size()); !err.empty()) return result<std::wstring>::failure(err);
+    if (auto err = randomBytes(bytes.data(), bytes.size()); !err.empty())
+        return result<std::wstring>::failure(err);
     std::wstring name = pipePrefix;
     for (unsigned char b : bytes) {
         name += hexDigits[b >> 4];
@@ -40,7 +43,9 @@ result<std::wstring> randomPipeName() {
 
 bool validPipeName(const std::wstring& name) {
     const std::wstring_view prefix = pipePrefix;
-    if (name.size() != prefix.size() + pipeRandomBytes * 2 || name.compare(0, prefix.size(), prefix) != 0) return false;
+    if (name.size() != prefix.size() + pipeRandomBytes * 2 ||
+        name.compare(0, prefix.size(), prefix) != 0)
+        return false;
     for (std::size_t i = prefix.size(); i < name.size(); ++i) {
         const wchar_t c = name[i];
         if (!((c >= L'0' && c <= L'9') || (c >= L'a' && c <= L'f'))) return false;
@@ -48,7 +53,9 @@ bool validPipeName(const std::wstring& name) {
     return true;
 }
 
-std::wstring pipeSddl(const std::wstring& userSid) { return pipeSddlPrefix + userSid + L")"; }
+std::wstring pipeSddl(const std::wstring& userSid) {
+    return pipeSddlPrefix + userSid + L")";
+}
 
 pipeConnection::pipeConnection(HANDLE pipe)
     : pipe_(pipe), closedEvent_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
@@ -107,14 +114,16 @@ result<DWORD> pipeConnection::transfer(bool reading, void* buffer, DWORD size) {
         HANDLE waits[2] = {call.event(), closedEvent_.get()};
         // A close while waiting cancels the call; its completion is still awaited, as the
         // system writes into the OVERLAPPED until then.
-        if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0) CancelIoEx(pipe, call.get());
+        if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0)
+            CancelIoEx(pipe, call.get());
         if (!GetOverlappedResult(pipe, call.get(), &n, TRUE)) code = GetLastError();
     } else {
         code = GetLastError();
     }
     leave();
     // The other end going away ends the stream of a read.
-    if (reading && (code == ERROR_BROKEN_PIPE || code == ERROR_PIPE_NOT_CONNECTED)) return out{0, {}};
+    if (reading && (code == ERROR_BROKEN_PIPE || code == ERROR_PIPE_NOT_CONNECTED))
+        return out{0, {}};
     if (code != ERROR_SUCCESS) return out::failure(windowsError(code));
     return out{n, {}};
 }
@@ -129,7 +138,8 @@ result<std::size_t> pipeConnection::read(char* buffer, std::size_t size) {
 error pipeConnection::write(std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, pipeBufferSize));
+        const auto chunk =
+            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, pipeBufferSize));
         auto wrote = transfer(false, const_cast<char*>(bytes.data() + done), chunk);
         if (!wrote.ok()) return wrote.err;
         if (wrote.value == 0) return pipeErrors::closed;
@@ -138,15 +148,16 @@ error pipeConnection::write(std::string_view bytes) {
     return {};
 }
 
-result<std::unique_ptr<pipeListener>> pipeListener::create(const std::wstring& name, const std::wstring& sddl) {
+result<std::unique_ptr<pipeListener>> pipeListener::create(const std::wstring& name,
+                                                           const std::wstring& sddl) {
     using out = result<std::unique_ptr<pipeListener>>;
     auto sd = securityDescriptor::fromSddl(sddl);
     if (!sd.ok()) return out::failure(sd.err);
     auto listener = std::unique_ptr<pipeListener>(new pipeListener);
     listener->pipe_.reset(CreateNamedPipeW(
         name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE | FILE_FLAG_OVERLAPPED,
-        PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, pipeBufferSize,
-        pipeBufferSize, 0, sd.value->attributes()));
+        PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
+        pipeBufferSize, pipeBufferSize, 0, sd.value->attributes()));
     if (!listener->pipe_) return out::failure(lastError());
     return out{std::move(listener), {}};
 }
@@ -159,7 +170,8 @@ result<std::unique_ptr<pipeConnection>> pipeListener::accept(std::chrono::millis
     if (!ConnectNamedPipe(pipe_.get(), call.get())) {
         const DWORD code = GetLastError();
         if (code == ERROR_IO_PENDING) {
-            if (WaitForSingleObject(call.event(), static_cast<DWORD>(wait.count())) != WAIT_OBJECT_0) {
+            if (WaitForSingleObject(call.event(), static_cast<DWORD>(wait.count())) !=
+                WAIT_OBJECT_0) {
                 CancelIoEx(pipe_.get(), call.get());
                 DWORD n = 0;
                 GetOverlappedResult(pipe_.get(), call.get(), &n, TRUE);
@@ -167,7 +179,8 @@ result<std::unique_ptr<pipeConnection>> pipeListener::accept(std::chrono::millis
                 return out::failure(pipeErrors::acceptTimeout);
             }
             DWORD n = 0;
-            if (!GetOverlappedResult(pipe_.get(), call.get(), &n, FALSE)) return out::failure(lastError());
+            if (!GetOverlappedResult(pipe_.get(), call.get(), &n, FALSE))
+                return out::failure(lastError());
         } else if (code != ERROR_PIPE_CONNECTED) {
             return out::failure(windowsError(code));
         }
@@ -175,16 +188,18 @@ result<std::unique_ptr<pipeConnection>> pipeListener::accept(std::chrono::millis
     return out{std::make_unique<pipeConnection>(pipe_.release()), {}};
 }
 
-result<std::unique_ptr<pipeConnection>> openPipe(const std::wstring& name, std::chrono::milliseconds wait) {
+result<std::unique_ptr<pipeConnection>> openPipe(const std::wstring& name,
+                                                 std::chrono::milliseconds wait) {
     using out = result<std::unique_ptr<pipeConnection>>;
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
-        HANDLE h = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                               FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_ANONYMOUS, nullptr);
+        HANDLE h =
+            CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                        FILE_FLAG_OVERLAPPED | SECURITY_SQOS_PRESENT | SECURITY_ANONYMOUS, nullptr);
         if (h != INVALID_HANDLE_VALUE) return out{std::make_unique<pipeConnection>(h), {}};
         if (GetLastError() != ERROR_PIPE_BUSY) return out::failure(lastError());
-        const auto left =
-            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return out::failure(pipeErrors::openTimeout);
         WaitNamedPipeW(name.c_str(), static_cast<DWORD>(left.count()));
     }
@@ -206,7 +221,9 @@ error sameHelper(windowsHost& host, DWORD pid) {
     if (!QueryFullProcessImageNameW(process.get(), 0, image.data(), &size)) return lastError();
     auto own = host.ownExecutable();
     if (!own.ok()) return own.err;
-    return equalIgnoringCase(std::wstring_view(image.data(), size), own.value) ? error{} : pipeErrors::helperMismatch;
+    return equalIgnoringCase(std::wstring_view(image.data(), size), own.value)
+               ? error{}
+               : pipeErrors::helperMismatch;
 }
 
 } // namespace vell

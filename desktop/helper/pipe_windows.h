@@ -69,7 +69,8 @@ private:
 // The launcher's listening end: one instance, created new, byte mode, local clients only.
 class pipeListener {
 public:
-    static result<std::unique_ptr<pipeListener>> create(const std::wstring& name, const std::wstring& sddl);
+    static result<std::unique_ptr<pipeListener>> create(const std::wstring& name,
+                                                        const std::wstring& sddl);
     // Waits for one client; fails when none connects within the wait.
     result<std::unique_ptr<pipeConnection>> accept(std::chrono::milliseconds wait);
 
@@ -78,7 +79,8 @@ private:
 };
 
 // The broker's end: read and write, anonymous impersonation only, retried while busy.
-result<std::unique_ptr<pipeConnection>> openPipe(const std::wstring& name, std::chrono::milliseconds wait = pipeOpenWait);
+result<std::unique_ptr<pipeConnection>> openPipe(const std::wstring& name,
+                                                 std::chrono::milliseconds wait = pipeOpenWait);
 
 using pipeQuery = BOOL(WINAPI*)(HANDLE, PULONG);
 // The process at the other end (client or server, by query) is the expected one.

@@ -48,15 +48,19 @@ std::vector<std::string> programArguments() {
     return args;
 }
 
-result<std::unique_ptr<engine>> windowsPlatform::newEngine() { return newWindowsEngine(host_); }
+result<std::unique_ptr<engine>> windowsPlatform::newEngine() {
+    return newWindowsEngine(host_);
+}
 
-result<std::unique_ptr<connection>> windowsPlatform::transport(const std::vector<std::string>& args) {
+result<std::unique_ptr<connection>>
+windowsPlatform::transport(const std::vector<std::string>& args) {
     using out = result<std::unique_ptr<connection>>;
     switch (roleOf(args)) {
     case role::launcher: {
         auto input = std::make_shared<handleStream>(GetStdHandle(STD_INPUT_HANDLE));
         handleStream output(GetStdHandle(STD_OUTPUT_HANDLE));
-        if (auto err = runLauncher(host_, starter_, std::move(input), output); !err.empty()) return out::failure(err);
+        if (auto err = runLauncher(host_, starter_, std::move(input), output); !err.empty())
+            return out::failure(err);
         return out{};
     }
     case role::broker:
@@ -68,7 +72,9 @@ result<std::unique_ptr<connection>> windowsPlatform::transport(const std::vector
     return out::failure(invalidInvocation);
 }
 
-void windowsPlatform::watchTermination(connection& c) { vell::watchTermination(c); }
+void windowsPlatform::watchTermination(connection& c) {
+    vell::watchTermination(c);
+}
 
 void windowsPlatform::writeOutput(std::string_view bytes) {
     handleStream(GetStdHandle(STD_OUTPUT_HANDLE)).write(bytes);

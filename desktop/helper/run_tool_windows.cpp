@@ -33,21 +33,23 @@ public:
     static result<std::unique_ptr<outputPipe>> create(std::size_t keep) {
         using out = result<std::unique_ptr<outputPipe>>;
         std::array<unsigned char, 16> random{};
-        if (auto err = randomBytes(random.data(), random.size()); !err.empty()) return out::failure(err);
+        if (auto err = randomBytes(random.data(), random.size()); !err.empty())
+            return out::failure(err);
         std::wstring name = L"\\\\.\\pipe\\VellVPN-tool-";
         for (unsigned char b : random) {
             name += L"0123456789abcdef"[b >> 4];
             name += L"0123456789abcdef"[b & 15];
         }
         auto p = std::unique_ptr<outputPipe>(new outputPipe(keep));
-        p->server_.reset(CreateNamedPipeW(name.c_str(),
-                                          PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
-                                          PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
-                                          1, 0, 65536, 0, nullptr));
+        p->server_.reset(CreateNamedPipeW(
+            name.c_str(),
+            PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+            PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0,
+            65536, 0, nullptr));
         if (!p->server_) return out::failure(lastError());
         SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-        p->client_.reset(
-            CreateFileW(name.c_str(), GENERIC_WRITE, 0, &inherit, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        p->client_.reset(CreateFileW(name.c_str(), GENERIC_WRITE, 0, &inherit, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!p->client_) return out::failure(lastError());
         p->event_.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
         if (!p->event_) return out::failure(lastError());
@@ -67,7 +69,8 @@ public:
         ResetEvent(event_.get());
         ov_ = OVERLAPPED{};
         ov_.hEvent = event_.get();
-        if (ReadFile(server_.get(), buffer_.data(), static_cast<DWORD>(buffer_.size()), nullptr, &ov_) ||
+        if (ReadFile(server_.get(), buffer_.data(), static_cast<DWORD>(buffer_.size()), nullptr,
+                     &ov_) ||
             GetLastError() == ERROR_IO_PENDING) {
             pending_ = true;
             return {};
@@ -130,8 +133,8 @@ result<std::string> runTool(const std::wstring& path, const std::vector<std::wst
     outputPipe& e = *stderrPipe.value;
 
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    ownedHandle nul(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    ownedHandle nul(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!nul) return out::failure(lastError());
 
     std::vector<std::wstring> all{path};
@@ -147,8 +150,8 @@ result<std::string> runTool(const std::wstring& path, const std::vector<std::wst
     si.hStdError = e.toolEnd();
     PROCESS_INFORMATION pi{};
     // The application name is given, so the program is never searched for on the path.
-    if (!CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si,
-                        &pi))
+    if (!CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                        nullptr, nullptr, &si, &pi))
         return out::failure(lastError());
     ownedHandle process(pi.hProcess);
     ownedHandle thread(pi.hThread);
@@ -174,7 +177,8 @@ result<std::string> runTool(const std::wstring& path, const std::vector<std::wst
                 waits[count++] = p->event();
             }
         if (!exited) waits[count++] = process.get();
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         const DWORD wait = left.count() > 0 ? static_cast<DWORD>(left.count()) : 0;
         const DWORD r = WaitForMultipleObjects(count, waits, FALSE, wait);
         if (r == WAIT_TIMEOUT) {

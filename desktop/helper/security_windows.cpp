@@ -10,8 +10,8 @@ namespace vell {
 
 result<std::unique_ptr<securityDescriptor>> securityDescriptor::fromSddl(const std::wstring& sddl) {
     auto out = std::unique_ptr<securityDescriptor>(new securityDescriptor);
-    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, out->sd_.out(),
-                                                              nullptr))
+    if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
+                                                              out->sd_.out(), nullptr))
         return result<std::unique_ptr<securityDescriptor>>::failure(lastError());
     out->attributes_.nLength = sizeof(SECURITY_ATTRIBUTES);
     out->attributes_.lpSecurityDescriptor = out->sd_.get();
@@ -19,19 +19,22 @@ result<std::unique_ptr<securityDescriptor>> securityDescriptor::fromSddl(const s
     return result<std::unique_ptr<securityDescriptor>>{std::move(out), {}};
 }
 
-result<std::wstring> securityDescriptor::daclText() const { return vell::daclText(sd_.get()); }
+result<std::wstring> securityDescriptor::daclText() const {
+    return vell::daclText(sd_.get());
+}
 
 result<std::wstring> daclText(PSECURITY_DESCRIPTOR sd) {
     localMemory<LPWSTR> text;
-    if (!ConvertSecurityDescriptorToStringSecurityDescriptorW(sd, SDDL_REVISION_1, DACL_SECURITY_INFORMATION,
-                                                              text.out(), nullptr))
+    if (!ConvertSecurityDescriptorToStringSecurityDescriptorW(
+            sd, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, text.out(), nullptr))
         return result<std::wstring>::failure(lastError());
     return {std::wstring(text.get()), {}};
 }
 
 result<std::wstring> currentUserSid() {
     HANDLE raw = nullptr;
-    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw)) return result<std::wstring>::failure(lastError());
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &raw))
+        return result<std::wstring>::failure(lastError());
     ownedHandle token(raw);
     DWORD size = 0;
     GetTokenInformation(token.get(), TokenUser, nullptr, 0, &size);
@@ -42,7 +45,8 @@ result<std::wstring> currentUserSid() {
         return result<std::wstring>::failure(lastError());
     const auto* user = reinterpret_cast<const TOKEN_USER*>(buffer.data());
     localMemory<LPWSTR> text;
-    if (!ConvertSidToStringSidW(user->User.Sid, text.out())) return result<std::wstring>::failure(lastError());
+    if (!ConvertSidToStringSidW(user->User.Sid, text.out()))
+        return result<std::wstring>::failure(lastError());
     return {std::wstring(text.get()), {}};
 }
 

@@ -48,11 +48,12 @@ void runSessionWindow() {
     type.lpszClassName = sessionWindowClass;
     if (!RegisterClassW(&type)) return;
     // Top level and never shown; WS_VISIBLE is not set.
-    HWND window = CreateWindowExW(0, sessionWindowClass, L"", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
-                                  type.hInstance, nullptr);
+    HWND window = CreateWindowExW(0, sessionWindowClass, L"", WS_OVERLAPPED, 0, 0, 0, 0, nullptr,
+                                  nullptr, type.hInstance, nullptr);
     if (!window) return;
     MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageW(&msg);
 }
 
 } // namespace

@@ -15,7 +15,8 @@ namespace {
 
 class runas final : public brokerStarter {
 public:
-    result<ownedHandle> start(const std::wstring& executable, const std::wstring& parameters) override {
+    result<ownedHandle> start(const std::wstring& executable,
+                              const std::wstring& parameters) override {
         SHELLEXECUTEINFOW info{};
         info.cbSize = sizeof info;
         info.fMask = runasMask;
@@ -61,7 +62,8 @@ error copyOutput(pipeConnection& pipe, byteWriter& output) {
 result<DWORD> parsePid(const std::string& text) {
     DWORD pid = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), pid);
-    if (text.empty() || ec != std::errc{} || end != text.data() + text.size()) return result<DWORD>::failure(invalidBroker);
+    if (text.empty() || ec != std::errc{} || end != text.data() + text.size())
+        return result<DWORD>::failure(invalidBroker);
     return {pid, {}};
 }
 

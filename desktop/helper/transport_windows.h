@@ -22,7 +22,8 @@ inline constexpr const wchar_t* runasVerb = L"runas";
 class brokerStarter {
 public:
     virtual ~brokerStarter() = default;
-    virtual result<ownedHandle> start(const std::wstring& executable, const std::wstring& parameters) = 0;
+    virtual result<ownedHandle> start(const std::wstring& executable,
+                                      const std::wstring& parameters) = 0;
 };
 
 // ShellExecuteExW with the "runas" verb; lives for the whole process.

@@ -36,8 +36,10 @@ TEST(CommandLine, AChildProcessReceivesEveryArgumentExactly) {
     auto out = runTool(joinPath(test::testDirectory(), L"fake_tool.exe"), args);
     ASSERT_TRUE(out.ok()) << out.err;
     const std::string expected =
-        "plain\nC:\\Program Files\\VellVPN\\runtime\\VellVPN.conf\n\ntwo words\nsay \"hi\"\ntrailing\\\n"
-        "trailing space\\\nback\\\\\"quote\n\\\\server\\share\ntab\there\n\xc3\xa9t\xc3\xa9 \xe6\x97\xa5\xe6\x9c\xac\n";
+        "plain\nC:\\Program Files\\VellVPN\\runtime\\VellVPN.conf\n\ntwo words\nsay "
+        "\"hi\"\ntrailing\\\n"
+        "trailing space\\\nback\\\\\"quote\n\\\\server\\share\ntab\there\n\xc3\xa9t\xc3\xa9 "
+        "\xe6\x97\xa5\xe6\x9c\xac\n";
     EXPECT_EQ(out.value, expected);
 }
 

@@ -1,5 +1,5 @@
-#include "crypto_bcrypt.h"
 #include "config.h"
+#include "crypto_bcrypt.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,8 @@ namespace {
 
 keyBytes32 fromHex(const char* hex) {
     keyBytes32 out{};
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<std::uint8_t>(std::stoi(std::string(hex + 2 * i, 2), nullptr, 16));
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<std::uint8_t>(std::stoi(std::string(hex + 2 * i, 2), nullptr, 16));
     return out;
 }
 
@@ -26,7 +27,8 @@ TEST(Wipe, ClearsTextIncludingItsSpareCapacity) {
     secret.resize(5);
     wipe(secret);
     EXPECT_TRUE(secret.empty());
-    EXPECT_TRUE(std::all_of(secret.data(), secret.data() + secret.capacity(), [](char c) { return c == 0; }));
+    EXPECT_TRUE(std::all_of(secret.data(), secret.data() + secret.capacity(),
+                            [](char c) { return c == 0; }));
 }
 
 // RFC 7748 section 6.1, Alice's key pair.
@@ -35,7 +37,8 @@ TEST(Curve25519, DerivesTheRfc7748PublicKey_UntestedUnderWine) {
     const auto pub = fromHex("8520f0098930a754748b7ddcb43ef75a0dbf3a0d26381af4eba4a98eaa9b4e6a");
     auto derived = derivePublicKey(priv);
     if (derived.err == curveUnavailable)
-        GTEST_SKIP() << "curve25519 in CNG is not implemented by Wine; this runs on real Windows only";
+        GTEST_SKIP()
+            << "curve25519 in CNG is not implemented by Wine; this runs on real Windows only";
     ASSERT_TRUE(derived.ok()) << derived.err;
     EXPECT_EQ(derived.value, pub);
 }

@@ -46,7 +46,8 @@ TEST_F(WindowsEngine, StartInstallsTheDemandStartServiceAndStopRemovesServiceAnd
     const auto service = test::tunnelService();
     EXPECT_EQ(service.state, static_cast<DWORD>(SERVICE_RUNNING));
     EXPECT_EQ(service.startType, static_cast<DWORD>(SERVICE_DEMAND_START));
-    EXPECT_EQ(service.commandLine, L"\"" + folder.tool(L"wireguard") + L"\" /tunnelservice \"" + folder.config() + L"\"");
+    EXPECT_EQ(service.commandLine, L"\"" + folder.tool(L"wireguard") + L"\" /tunnelservice \"" +
+                                       folder.config() + L"\"");
     EXPECT_EQ(test::readBytes(folder.config()), config.text());
 
     EXPECT_EQ(e->stop(), "");
@@ -58,7 +59,8 @@ TEST_F(WindowsEngine, StartInstallsTheDemandStartServiceAndStopRemovesServiceAnd
 TEST_F(WindowsEngine, HandshakeReadsTheStatusToolThroughItsExactCommand) {
     auto e = make();
     ASSERT_TRUE(e);
-    test::writeBytes(joinPath(folder.tools(), L"wg-output.txt"), "HIgo9xNzJMWLKASShiTqIybxZ0U3wGLiUeJ1PKf8ykw=\t1765800000\n");
+    test::writeBytes(joinPath(folder.tools(), L"wg-output.txt"),
+                     "HIgo9xNzJMWLKASShiTqIybxZ0U3wGLiUeJ1PKf8ykw=\t1765800000\n");
     auto hs = e->handshake();
     ASSERT_TRUE(hs.ok()) << hs.err;
     EXPECT_EQ(hs.value, 1765800000);
@@ -107,7 +109,8 @@ TEST_F(WindowsEngine, StopReportsAConfigurationFileItCannotRemove) {
     auto e = make();
     ASSERT_TRUE(e);
     test::writeBytes(folder.config(), "[Interface]\n");
-    ownedHandle locked(CreateFileW(folder.config().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    ownedHandle locked(
+        CreateFileW(folder.config().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(locked);
     EXPECT_NE(e->stop(), "");
     locked.reset();
@@ -122,7 +125,8 @@ TEST_F(WindowsEngine, ServicesThatAreNotOursAreNeitherStoppedNorDeleted) {
     const std::wstring q = L"\"";
     const std::wstring foreign[] = {
         q + joinPath(folder.path(), L"other.exe") + L"\" /tunnelservice \"" + folder.config() + q,
-        q + folder.tool(L"wireguard") + L"\" /tunnelservice \"" + joinPath(folder.runtime(), L"Other.conf") + q,
+        q + folder.tool(L"wireguard") + L"\" /tunnelservice \"" +
+            joinPath(folder.runtime(), L"Other.conf") + q,
         q + folder.tool(L"wireguard") + L"\" /TunnelService \"" + folder.config() + q,
         q + folder.tool(L"wireguard") + L"\" /tunnelservice \"" + folder.config() + L"\" extra",
     };
@@ -223,7 +227,7 @@ TEST_F(WindowsEngine, NotElevatedIsRefused_StandsInForTokenElevationWineAlwaysGr
 TEST_F(WindowsEngine, AHelperOutsideAFolderBelowProgramFilesIsRefused) {
     const std::wstring programFiles = systemHost().programFiles().value;
     for (const std::wstring& exe : {std::wstring(L"C:\\users\\Public\\vellvpn-helper.exe"),
-                                   joinPath(programFiles, L"vellvpn-helper.exe")}) {
+                                    joinPath(programFiles, L"vellvpn-helper.exe")}) {
         testHost elsewhere(exe);
         EXPECT_EQ(newWindowsEngine(elsewhere).err, engineErrors::notInstalled) << exe;
     }
@@ -249,7 +253,8 @@ TEST_F(WindowsEngine, ARuntimeDaclOtherThanAdminOnlyIsRefused_StandsInForDaclRea
 // which Wine reports as a reparse point.
 TEST(WindowsEngineReparse, ARuntimeDirectoryThatIsAReparsePointIsRefused) {
     const std::wstring dir = joinPath(systemHost().programFiles().value, L"vellvpn-reparse-test");
-    ASSERT_TRUE(test::exists(joinPath(dir, L"runtime"))) << "run through ctest: its setup step makes the link";
+    ASSERT_TRUE(test::exists(joinPath(dir, L"runtime")))
+        << "run through ctest: its setup step makes the link";
     testHost host(joinPath(dir, L"vellvpn-helper.exe"));
     EXPECT_EQ(newWindowsEngine(host).err, engineErrors::unsafePath);
 }

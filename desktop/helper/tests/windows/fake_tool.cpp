@@ -28,7 +28,8 @@ std::string utf8(const wchar_t* text) {
 int echo(const wchar_t* name, bool once) {
     HANDLE pipe = INVALID_HANDLE_VALUE;
     for (int i = 0; i < 100 && pipe == INVALID_HANDLE_VALUE; ++i) {
-        pipe = CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        pipe =
+            CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         if (pipe == INVALID_HANDLE_VALUE) Sleep(50);
     }
     if (pipe == INVALID_HANDLE_VALUE) return 3;
@@ -50,7 +51,8 @@ int wmain(int argc, wchar_t** argv) {
     HANDLE err = GetStdHandle(STD_ERROR_HANDLE);
     const std::wstring mode = argc > 1 ? argv[1] : L"";
     if (mode == L"args") {
-        for (int i = 2; i < argc; ++i) put(out, utf8(argv[i]) + "\n");
+        for (int i = 2; i < argc; ++i)
+            put(out, utf8(argv[i]) + "\n");
         return 0;
     }
     if (mode == L"sleep" && argc == 3) {
@@ -73,10 +75,13 @@ int wmain(int argc, wchar_t** argv) {
         char buffer[4096];
         DWORD got = 0;
         std::size_t total = 0;
-        while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, sizeof buffer, &got, nullptr) && got > 0) total += got;
+        while (ReadFile(GetStdHandle(STD_INPUT_HANDLE), buffer, sizeof buffer, &got, nullptr) &&
+               got > 0)
+            total += got;
         put(out, std::to_string(total));
         return 0;
     }
-    if ((mode == L"echo-pipe" || mode == L"echo-once") && argc == 3) return echo(argv[2], mode == L"echo-once");
+    if ((mode == L"echo-pipe" || mode == L"echo-once") && argc == 3)
+        return echo(argv[2], mode == L"echo-once");
     return 64;
 }

@@ -10,7 +10,9 @@ namespace {
 class wineHost final : public vell::windowsHost {
 public:
     vell::result<bool> elevated() override { return vell::systemHost().elevated(); }
-    vell::result<std::wstring> ownExecutable() override { return vell::systemHost().ownExecutable(); }
+    vell::result<std::wstring> ownExecutable() override {
+        return vell::systemHost().ownExecutable();
+    }
     vell::result<std::wstring> programFiles() override { return vell::systemHost().programFiles(); }
     vell::result<std::wstring> directoryDacl(const std::wstring&) override {
         auto sd = vell::securityDescriptor::fromSddl(vell::adminOnlySddl);

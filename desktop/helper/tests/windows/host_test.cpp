@@ -26,13 +26,15 @@ TEST(InstallLocation, OnlyFoldersStrictlyBelowProgramFilesCount) {
         {L"D:\\Program Files\\VellVPN", false},
         {L"", false},
     };
-    for (const auto& r : rows) EXPECT_EQ(strictlyBelow(base, r.dir), r.below) << std::wstring(r.dir);
+    for (const auto& r : rows)
+        EXPECT_EQ(strictlyBelow(base, r.dir), r.below) << std::wstring(r.dir);
 }
 
 TEST(Paths, JoinAndDirectory) {
     EXPECT_EQ(joinPath(L"C:\\a", L"b"), L"C:\\a\\b");
     EXPECT_EQ(joinPath(L"C:\\a\\", L"b"), L"C:\\a\\b");
-    EXPECT_EQ(directoryOf(L"C:\\Program Files\\VellVPN\\vellvpn-helper.exe"), L"C:\\Program Files\\VellVPN");
+    EXPECT_EQ(directoryOf(L"C:\\Program Files\\VellVPN\\vellvpn-helper.exe"),
+              L"C:\\Program Files\\VellVPN");
 }
 
 TEST(SystemHost, ProgramFilesIsTheKnownFolder) {

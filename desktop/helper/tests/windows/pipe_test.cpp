@@ -15,8 +15,12 @@
 namespace vell {
 namespace {
 
-std::wstring fakeTool() { return joinPath(test::testDirectory(), L"fake_tool.exe"); }
-std::wstring someValidName() { return std::wstring(pipePrefix) + std::wstring(48, L'a'); }
+std::wstring fakeTool() {
+    return joinPath(test::testDirectory(), L"fake_tool.exe");
+}
+std::wstring someValidName() {
+    return std::wstring(pipePrefix) + std::wstring(48, L'a');
+}
 
 // The pipe name from the broker arguments "--broker NAME PID".
 std::wstring nameIn(const std::wstring& parameters) {
@@ -27,7 +31,8 @@ std::wstring nameIn(const std::wstring& parameters) {
 
 ownedHandle duplicate(HANDLE h) {
     HANDLE copy = nullptr;
-    DuplicateHandle(GetCurrentProcess(), h, GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS);
+    DuplicateHandle(GetCurrentProcess(), h, GetCurrentProcess(), &copy, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
     return ownedHandle(copy);
 }
 
@@ -84,12 +89,15 @@ TEST(PipeName, TheBrokerAcceptsNothingButOurLocalPipeForm) {
         L"//./pipe/VellVPN-" + hex,
         L"",
     };
-    for (const auto& name : refused) EXPECT_FALSE(validPipeName(name)) << name;
-    EXPECT_TRUE(validPipeName(L"\\\\.\\pipe\\VellVPN-0123456789abcdef0123456789abcdef0123456789abcdef"));
+    for (const auto& name : refused)
+        EXPECT_FALSE(validPipeName(name)) << name;
+    EXPECT_TRUE(
+        validPipeName(L"\\\\.\\pipe\\VellVPN-0123456789abcdef0123456789abcdef0123456789abcdef"));
 }
 
 TEST(PipeSecurity, GrantsSystemAdministratorsAndTheLaunchersUserOnly) {
-    EXPECT_EQ(pipeSddl(L"S-1-5-21-1-2-3-1001"), L"D:P(A;;GA;;;SY)(A;;GA;;;BA)(A;;GA;;;S-1-5-21-1-2-3-1001)");
+    EXPECT_EQ(pipeSddl(L"S-1-5-21-1-2-3-1001"),
+              L"D:P(A;;GA;;;SY)(A;;GA;;;BA)(A;;GA;;;S-1-5-21-1-2-3-1001)");
     auto sid = currentUserSid();
     ASSERT_TRUE(sid.ok()) << sid.err;
     EXPECT_EQ(sid.value.rfind(L"S-1-", 0), 0u);
@@ -97,7 +105,9 @@ TEST(PipeSecurity, GrantsSystemAdministratorsAndTheLaunchersUserOnly) {
 }
 
 TEST(PipeListener, ANameAlreadyServedCannotBeListenedOnAgain_UntestedUnderWine) {
-    if (test::underWine()) GTEST_SKIP() << "Wine does not enforce FILE_FLAG_FIRST_PIPE_INSTANCE; runs on real Windows only";
+    if (test::underWine())
+        GTEST_SKIP()
+            << "Wine does not enforce FILE_FLAG_FIRST_PIPE_INSTANCE; runs on real Windows only";
     const std::wstring name = randomPipeName().value;
     const std::wstring sddl = pipeSddl(currentUserSid().value);
     auto first = pipeListener::create(name, sddl);
@@ -121,17 +131,22 @@ TEST(PipeConnection, CloseFromAnotherThreadFailsABlockedRead) {
     server.value->close();
     ASSERT_EQ(blocked.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     EXPECT_FALSE(blocked.get().ok());
-    EXPECT_EQ(pipePeer(*server.value, GetNamedPipeClientProcessId, GetCurrentProcessId()), pipeErrors::unavailable);
+    EXPECT_EQ(pipePeer(*server.value, GetNamedPipeClientProcessId, GetCurrentProcessId()),
+              pipeErrors::unavailable);
 }
 
 TEST(Launcher, ADeclinedElevationPromptFails_StandsInForUacWhichWineNeverShows) {
     fakeStarter starter;
-    starter.onStart = [](const std::wstring&) { return result<ownedHandle>::failure(windowsError(ERROR_CANCELLED)); };
+    starter.onStart = [](const std::wstring&) {
+        return result<ownedHandle>::failure(windowsError(ERROR_CANCELLED));
+    };
     test::collectingWriter output;
     inputPipe input;
-    EXPECT_EQ(runLauncher(systemHost(), starter, input.reader, output), windowsError(ERROR_CANCELLED));
+    EXPECT_EQ(runLauncher(systemHost(), starter, input.reader, output),
+              windowsError(ERROR_CANCELLED));
     EXPECT_EQ(starter.executable, systemHost().ownExecutable().value);
-    EXPECT_EQ(starter.parameters, L"--broker " + nameIn(starter.parameters) + L" " + std::to_wstring(GetCurrentProcessId()));
+    EXPECT_EQ(starter.parameters, L"--broker " + nameIn(starter.parameters) + L" " +
+                                      std::to_wstring(GetCurrentProcessId()));
     EXPECT_TRUE(validPipeName(nameIn(starter.parameters)));
     EXPECT_EQ(output.bytes(), "");
 }
@@ -139,12 +154,15 @@ TEST(Launcher, ADeclinedElevationPromptFails_StandsInForUacWhichWineNeverShows) 
 TEST(Launcher, ABrokerThatNeverConnectsTimesOut) {
     test::child idle(fakeTool(), {L"sleep", L"60000"});
     fakeStarter starter;
-    starter.onStart = [&](const std::wstring&) { return result<ownedHandle>{duplicate(idle.handle()), {}}; };
+    starter.onStart = [&](const std::wstring&) {
+        return result<ownedHandle>{duplicate(idle.handle()), {}};
+    };
     test::collectingWriter output;
     inputPipe input;
     launcherWaits waits;
     waits.accept = std::chrono::milliseconds(1500);
-    EXPECT_EQ(runLauncher(systemHost(), starter, input.reader, output, waits), pipeErrors::acceptTimeout);
+    EXPECT_EQ(runLauncher(systemHost(), starter, input.reader, output, waits),
+              pipeErrors::acceptTimeout);
 }
 
 TEST(Launcher, AClientThatIsNotTheStartedBrokerIsRefusedBeforeAnyByteIsRelayed) {
@@ -162,7 +180,8 @@ TEST(Launcher, AClientThatIsNotTheStartedBrokerIsRefusedBeforeAnyByteIsRelayed) 
     test::collectingWriter output;
     inputPipe input;
     input.write("{\"operation\":\"hello\"}\n");
-    EXPECT_EQ(runLauncher(systemHost(), starter, input.reader, output), pipeErrors::identityMismatch);
+    EXPECT_EQ(runLauncher(systemHost(), starter, input.reader, output),
+              pipeErrors::identityMismatch);
     strangerThread.join();
     ASSERT_TRUE(stranger);
     char c;
@@ -174,12 +193,15 @@ TEST(Launcher, RelaysBothWaysUntilItsInputEnds) {
     std::unique_ptr<test::child> broker;
     fakeStarter starter;
     starter.onStart = [&](const std::wstring& params) {
-        broker = std::make_unique<test::child>(fakeTool(), std::vector<std::wstring>{L"echo-pipe", nameIn(params)});
+        broker = std::make_unique<test::child>(
+            fakeTool(), std::vector<std::wstring>{L"echo-pipe", nameIn(params)});
         return result<ownedHandle>{duplicate(broker->handle()), {}};
     };
     test::collectingWriter output;
     inputPipe input;
-    auto relay = std::async(std::launch::async, [&] { return runLauncher(systemHost(), starter, input.reader, output); });
+    auto relay = std::async(std::launch::async, [&] {
+        return runLauncher(systemHost(), starter, input.reader, output);
+    });
     const std::string lines = "{\"operation\":\"hello\"}\n{\"operation\":\"status\"}\r\n";
     input.write(lines);
     EXPECT_TRUE(output.waitFor(lines, 20000));
@@ -194,7 +216,8 @@ TEST(Launcher, EndsWhenTheBrokerEndsFirst) {
     std::unique_ptr<test::child> broker;
     fakeStarter starter;
     starter.onStart = [&](const std::wstring& params) {
-        broker = std::make_unique<test::child>(fakeTool(), std::vector<std::wstring>{L"echo-once", nameIn(params)});
+        broker = std::make_unique<test::child>(
+            fakeTool(), std::vector<std::wstring>{L"echo-once", nameIn(params)});
         return result<ownedHandle>{duplicate(broker->handle()), {}};
     };
     test::collectingWriter output;
@@ -218,13 +241,16 @@ TEST(Broker, RefusesABadLauncherIdOrPipeNameBeforeOpeningAnything) {
         {"\\\\.\\pipe\\VellVPN-" + std::string(48, 'A'), self},
         {"\\\\.\\pipe\\VellVPN-short", self},
     };
-    for (const auto& [pipe, pid] : refused) EXPECT_EQ(openBroker(systemHost(), pipe, pid).err, invalidBroker) << pipe << " " << pid;
+    for (const auto& [pipe, pid] : refused)
+        EXPECT_EQ(openBroker(systemHost(), pipe, pid).err, invalidBroker) << pipe << " " << pid;
 }
 
 TEST(Broker, RefusesALauncherRunningAnotherProgram) {
     test::child other(fakeTool(), {L"sleep", L"60000"});
     EXPECT_EQ(sameHelper(systemHost(), other.pid()), pipeErrors::helperMismatch);
-    EXPECT_EQ(openBroker(systemHost(), narrow(someValidName()).value, std::to_string(other.pid())).err, invalidBroker);
+    EXPECT_EQ(
+        openBroker(systemHost(), narrow(someValidName()).value, std::to_string(other.pid())).err,
+        invalidBroker);
 }
 
 TEST(Broker, SameHelperIgnoresLetterCaseOfTheImagePath) {
@@ -238,7 +264,8 @@ TEST(Broker, RefusesToRunUnelevated_StandsInForTokenElevationWineAlwaysGrants) {
     test::child launcher(test::testProgram(), {L"--idle"});
     test::testHost host(test::testProgram());
     host.isElevated = false;
-    EXPECT_EQ(openBroker(host, narrow(someValidName()).value, std::to_string(launcher.pid())).err, invalidBroker);
+    EXPECT_EQ(openBroker(host, narrow(someValidName()).value, std::to_string(launcher.pid())).err,
+              invalidBroker);
 }
 
 TEST(Broker, RefusesAPipeServedByAnotherProcessThanItsLauncher) {
@@ -256,8 +283,10 @@ TEST(Broker, ConnectsToItsLauncherAndTalks) {
     std::unique_ptr<connection> c;
     for (int i = 0; i < 100 && !c; ++i) {
         auto opened = openBroker(systemHost(), narrow(name).value, std::to_string(launcher.pid()));
-        if (opened.ok()) c = std::move(opened.value);
-        else Sleep(50);
+        if (opened.ok())
+            c = std::move(opened.value);
+        else
+            Sleep(50);
     }
     ASSERT_TRUE(c);
     ASSERT_EQ(c->writer().write("ping\n"), "");

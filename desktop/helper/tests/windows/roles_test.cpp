@@ -28,7 +28,8 @@ protected:
     void leaveTunnel() {
         CreateDirectoryW(folder.runtime().c_str(), nullptr);
         test::writeBytes(folder.config(), test::sampleConfig().text());
-        ASSERT_TRUE(runTool(folder.tool(L"wireguard"), {L"/installtunnelservice", folder.config()}).ok());
+        ASSERT_TRUE(
+            runTool(folder.tool(L"wireguard"), {L"/installtunnelservice", folder.config()}).ok());
         ASSERT_TRUE(test::tunnelService().exists);
     }
 
@@ -43,8 +44,9 @@ TEST_F(HelperProgram, LauncherAndElevatedBrokerAnswerInOrderUntilTheAppClosesInp
     ASSERT_TRUE(launcher.started());
     EXPECT_EQ(ask(launcher, R"({"operation":"hello"})"), disconnected);
     EXPECT_EQ(ask(launcher, R"({"operation":"status"})"), disconnected);
-    EXPECT_EQ(ask(launcher, R"({"operation":"connect","config":{"mtu":1420}})"),
-              R"({"ok":false,"status":{"phase":"error","message":"Invalid tunnel configuration."}})");
+    EXPECT_EQ(
+        ask(launcher, R"({"operation":"connect","config":{"mtu":1420}})"),
+        R"({"ok":false,"status":{"phase":"error","message":"Invalid tunnel configuration."}})");
     EXPECT_EQ(ask(launcher, R"({"operation":"hello","extra":1})"),
               R"({"ok":false,"status":{"phase":"error","message":"Invalid VPN request."}})");
     EXPECT_EQ(ask(launcher, R"({"operation":"disconnect"})"), disconnected);
@@ -86,7 +88,8 @@ TEST_F(HelperProgram, CleanupRemovesALeftoverTunnel) {
 }
 
 TEST_F(HelperProgram, CleanupLeavesAForeignServiceAndFails) {
-    ASSERT_TRUE(test::installService(L"\"" + folder.tool(L"wireguard") + L"\" /tunnelservice \"C:\\other.conf\""));
+    ASSERT_TRUE(test::installService(L"\"" + folder.tool(L"wireguard") +
+                                     L"\" /tunnelservice \"C:\\other.conf\""));
     test::child cleanup(folder.helper(), {L"--cleanup"}, true);
     EXPECT_EQ(cleanup.readAll(), "");
     EXPECT_EQ(cleanup.wait(60000), std::optional<DWORD>(1));
@@ -105,7 +108,8 @@ TEST(ShippedHelper, AnyOtherCommandLineGetsTheFirstFailureLineAndStatusOne) {
         {L"--broker", pipe},
         {L"--broker", pipe, L"1", L"extra"},
         {L"--broker", pipe, L"4294967296"},
-        {L"--broker", L"\\\\attacker\\pipe\\VellVPN-" + std::wstring(48, L'a'), std::to_wstring(GetCurrentProcessId())},
+        {L"--broker", L"\\\\attacker\\pipe\\VellVPN-" + std::wstring(48, L'a'),
+         std::to_wstring(GetCurrentProcessId())},
     };
     for (const auto& args : lines) {
         test::child helper(exe, args, true);
@@ -124,7 +128,8 @@ TEST(ShippedHelper, CleanupOutsideProgramFilesFailsWithoutOutput) {
 TEST(ShippedHelper, IsAGuiSubsystemProgram) {
     const std::string exe = test::readBytes(joinPath(test::testDirectory(), VELLVPN_HELPER_EXE));
     ASSERT_GT(exe.size(), 0x100u);
-    const auto pe = static_cast<std::size_t>(*reinterpret_cast<const std::uint32_t*>(exe.data() + 0x3c));
+    const auto pe =
+        static_cast<std::size_t>(*reinterpret_cast<const std::uint32_t*>(exe.data() + 0x3c));
     // PE signature, file header (20 bytes), then the optional header's Subsystem at offset 68.
     ASSERT_EQ(exe.compare(pe, 4, std::string("PE\0\0", 4)), 0);
     const auto subsystem = *reinterpret_cast<const std::uint16_t*>(exe.data() + pe + 4 + 20 + 68);

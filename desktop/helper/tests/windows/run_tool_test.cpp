@@ -9,7 +9,9 @@
 namespace vell {
 namespace {
 
-std::wstring fakeTool() { return joinPath(test::testDirectory(), L"fake_tool.exe"); }
+std::wstring fakeTool() {
+    return joinPath(test::testDirectory(), L"fake_tool.exe");
+}
 
 TEST(RunTool, ReadsBothStreamsAtOnceSoAChattyToolFinishes) {
     // Far beyond a pipe's buffer on both streams: reading only one would deadlock.
@@ -37,7 +39,8 @@ TEST(RunTool, AToolOverTheTimeLimitIsKilledAndFails) {
 }
 
 TEST(RunTool, OutputBeyondTheLimitFails) {
-    auto out = runTool(fakeTool(), {L"chatty", std::to_wstring(toolOutputLimit + 1024)}, std::chrono::seconds(30));
+    auto out = runTool(fakeTool(), {L"chatty", std::to_wstring(toolOutputLimit + 1024)},
+                       std::chrono::seconds(30));
     EXPECT_EQ(out.err, toolErrors::outputTooLarge);
 }
 

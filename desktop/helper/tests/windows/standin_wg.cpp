@@ -11,7 +11,8 @@ int wmain(int argc, wchar_t** argv) {
     wchar_t buffer[32768];
     std::wstring path(buffer, GetModuleFileNameW(nullptr, buffer, 32768));
     path = path.substr(0, path.find_last_of(L'\\') + 1) + L"wg-output.txt";
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return 0;
     char data[4096];
     DWORD got = 0;

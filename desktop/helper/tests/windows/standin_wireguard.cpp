@@ -49,9 +49,10 @@ int install(const std::wstring& file) {
     SC_HANDLE manager = OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS);
     if (!manager) return 2;
     const std::wstring line = L"\"" + ownPath() + L"\" /tunnelservice \"" + file + L"\"";
-    SC_HANDLE service = CreateServiceW(manager, serviceName, serviceName, SERVICE_ALL_ACCESS, SERVICE_WIN32_OWN_PROCESS,
-                                       SERVICE_AUTO_START, SERVICE_ERROR_NORMAL, line.c_str(), nullptr, nullptr,
-                                       nullptr, nullptr, nullptr);
+    SC_HANDLE service =
+        CreateServiceW(manager, serviceName, serviceName, SERVICE_ALL_ACCESS,
+                       SERVICE_WIN32_OWN_PROCESS, SERVICE_AUTO_START, SERVICE_ERROR_NORMAL,
+                       line.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr);
     if (!service) return 3;
     int rc = StartServiceW(service, 0, nullptr) ? 0 : 4;
     for (int i = 0; rc == 0 && i < 100; ++i) {
@@ -69,7 +70,8 @@ int install(const std::wstring& file) {
 int wmain(int argc, wchar_t** argv) {
     if (argc == 3 && std::wstring(argv[1]) == L"/installtunnelservice") return install(argv[2]);
     if (argc >= 3 && CompareStringOrdinal(argv[1], -1, L"/tunnelservice", -1, TRUE) == CSTR_EQUAL) {
-        SERVICE_TABLE_ENTRYW table[] = {{const_cast<wchar_t*>(L""), serviceMain}, {nullptr, nullptr}};
+        SERVICE_TABLE_ENTRYW table[] = {{const_cast<wchar_t*>(L""), serviceMain},
+                                        {nullptr, nullptr}};
         return StartServiceCtrlDispatcherW(table) ? 0 : 5;
     }
     return 9;

@@ -15,7 +15,9 @@ std::wstring testProgram() {
     return std::wstring(buffer, GetModuleFileNameW(nullptr, buffer, 32768));
 }
 
-std::wstring testDirectory() { return directoryOf(testProgram()); }
+std::wstring testDirectory() {
+    return directoryOf(testProgram());
+}
 
 std::wstring randomHex(std::size_t bytes) {
     std::vector<unsigned char> data(bytes);
@@ -32,21 +34,27 @@ bool underWine() {
     return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
 }
 
-bool exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool exists(const std::wstring& path) {
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 std::string readBytes(const std::wstring& path) {
-    ownedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ownedHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                 OPEN_EXISTING, 0, nullptr));
     std::string out;
     char buffer[4096];
     DWORD got = 0;
-    while (file && ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) out.append(buffer, got);
+    while (file && ReadFile(file.get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
+        out.append(buffer, got);
     return out;
 }
 
 void writeBytes(const std::wstring& path, const std::string& bytes) {
-    ownedHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    ownedHandle file(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     DWORD wrote = 0;
-    if (file) WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr);
+    if (file)
+        WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr);
 }
 
 child::child(const std::wstring& exe, const std::vector<std::wstring>& args, bool pipes) {
@@ -73,7 +81,8 @@ child::child(const std::wstring& exe, const std::vector<std::wstring>& args, boo
         si.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     }
     PROCESS_INFORMATION pi{};
-    if (CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, pipes, 0, nullptr, nullptr, &si, &pi)) {
+    if (CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, pipes, 0, nullptr, nullptr, &si,
+                       &pi)) {
         process_.reset(pi.hProcess);
         CloseHandle(pi.hThread);
         pid_ = pi.dwProcessId;
@@ -89,7 +98,9 @@ child::~child() {
 
 bool child::write(const std::string& bytes) {
     DWORD wrote = 0;
-    return input_ && WriteFile(input_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &wrote, nullptr) &&
+    return input_ &&
+           WriteFile(input_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &wrote,
+                     nullptr) &&
            wrote == bytes.size();
 }
 
@@ -97,7 +108,8 @@ std::string child::readLine() {
     std::string line;
     char c = 0;
     DWORD got = 0;
-    while (output_ && ReadFile(output_.get(), &c, 1, &got, nullptr) && got == 1 && c != '\n') line += c;
+    while (output_ && ReadFile(output_.get(), &c, 1, &got, nullptr) && got == 1 && c != '\n')
+        line += c;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
 }
@@ -106,7 +118,8 @@ std::string child::readAll() {
     std::string out;
     char buffer[4096];
     DWORD got = 0;
-    while (output_ && ReadFile(output_.get(), buffer, sizeof buffer, &got, nullptr) && got > 0) out.append(buffer, got);
+    while (output_ && ReadFile(output_.get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
+        out.append(buffer, got);
     return out;
 }
 
@@ -129,7 +142,8 @@ installFolder::installFolder() {
     path_ = joinPath(systemHost().programFiles().value, L"vellvpn-test-" + randomHex(8));
     CreateDirectoryW(path_.c_str(), nullptr);
     CreateDirectoryW(tools().c_str(), nullptr);
-    CopyFileW(joinPath(testDirectory(), L"wireguard.exe").c_str(), tool(L"wireguard").c_str(), FALSE);
+    CopyFileW(joinPath(testDirectory(), L"wireguard.exe").c_str(), tool(L"wireguard").c_str(),
+              FALSE);
     CopyFileW(joinPath(testDirectory(), L"wg.exe").c_str(), tool(L"wg").c_str(), FALSE);
 }
 
@@ -140,23 +154,38 @@ installFolder::~installFolder() {
     std::filesystem::remove_all(std::filesystem::path(path_), ignored);
 }
 
-std::wstring installFolder::helper() const { return joinPath(path_, L"vellvpn-helper.exe"); }
-std::wstring installFolder::tools() const { return joinPath(path_, toolsFolder); }
-std::wstring installFolder::tool(const std::wstring& name) const { return joinPath(tools(), name + L".exe"); }
-std::wstring installFolder::runtime() const { return joinPath(path_, runtimeFolder); }
-std::wstring installFolder::config() const { return joinPath(runtime(), configFileName); }
+std::wstring installFolder::helper() const {
+    return joinPath(path_, L"vellvpn-helper.exe");
+}
+std::wstring installFolder::tools() const {
+    return joinPath(path_, toolsFolder);
+}
+std::wstring installFolder::tool(const std::wstring& name) const {
+    return joinPath(tools(), name + L".exe");
+}
+std::wstring installFolder::runtime() const {
+    return joinPath(path_, runtimeFolder);
+}
+std::wstring installFolder::config() const {
+    return joinPath(runtime(), configFileName);
+}
 
 void installFolder::copyIn(const std::wstring& built, const std::wstring& as) const {
     CopyFileW(joinPath(testDirectory(), built).c_str(), joinPath(path_, as).c_str(), FALSE);
 }
 
-void installFolder::mark(const std::wstring& name) const { writeBytes(joinPath(tools(), name), "1"); }
-void installFolder::unmark(const std::wstring& name) const { DeleteFileW(joinPath(tools(), name).c_str()); }
+void installFolder::mark(const std::wstring& name) const {
+    writeBytes(joinPath(tools(), name), "1");
+}
+void installFolder::unmark(const std::wstring& name) const {
+    DeleteFileW(joinPath(tools(), name).c_str());
+}
 
 serviceState tunnelService() {
     serviceState out;
     serviceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));
-    serviceHandle service(OpenServiceW(manager.get(), tunnelServiceName, SERVICE_QUERY_CONFIG | SERVICE_QUERY_STATUS));
+    serviceHandle service(OpenServiceW(manager.get(), tunnelServiceName,
+                                       SERVICE_QUERY_CONFIG | SERVICE_QUERY_STATUS));
     if (!service) return out;
     out.exists = true;
     SERVICE_STATUS status{};
@@ -174,9 +203,10 @@ serviceState tunnelService() {
 
 bool installService(const std::wstring& commandLine) {
     serviceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ALL_ACCESS));
-    serviceHandle service(CreateServiceW(manager.get(), tunnelServiceName, tunnelServiceName, SERVICE_ALL_ACCESS,
-                                         SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL,
-                                         commandLine.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr));
+    serviceHandle service(
+        CreateServiceW(manager.get(), tunnelServiceName, tunnelServiceName, SERVICE_ALL_ACCESS,
+                       SERVICE_WIN32_OWN_PROCESS, SERVICE_DEMAND_START, SERVICE_ERROR_NORMAL,
+                       commandLine.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr));
     if (!service || !StartServiceW(service.get(), 0, nullptr)) return false;
     for (int i = 0; i < 100; ++i) {
         if (tunnelService().state == SERVICE_RUNNING) return true;
@@ -187,11 +217,13 @@ bool installService(const std::wstring& commandLine) {
 
 bool stopServiceDirectly() {
     serviceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));
-    serviceHandle service(OpenServiceW(manager.get(), tunnelServiceName, SERVICE_STOP | SERVICE_QUERY_STATUS));
+    serviceHandle service(
+        OpenServiceW(manager.get(), tunnelServiceName, SERVICE_STOP | SERVICE_QUERY_STATUS));
     SERVICE_STATUS status{};
     if (!service || !ControlService(service.get(), SERVICE_CONTROL_STOP, &status)) return false;
     for (int i = 0; i < 100; ++i) {
-        if (QueryServiceStatus(service.get(), &status) && status.dwCurrentState == SERVICE_STOPPED) return true;
+        if (QueryServiceStatus(service.get(), &status) && status.dwCurrentState == SERVICE_STOPPED)
+            return true;
         Sleep(50);
     }
     return false;
@@ -203,7 +235,8 @@ void removeTunnelService() {
     serviceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_CONNECT));
     serviceHandle service(OpenServiceW(manager.get(), tunnelServiceName, DELETE));
     if (service) DeleteService(service.get());
-    for (int i = 0; i < 100 && tunnelService().exists; ++i) Sleep(50);
+    for (int i = 0; i < 100 && tunnelService().exists; ++i)
+        Sleep(50);
 }
 
 peerConfig sampleConfig() {
