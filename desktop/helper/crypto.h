@@ -22,6 +22,12 @@ const x25519& systemX25519();
 
 // Overwrites memory that held a secret, in a way the compiler may not drop.
 void wipe(void* data, std::size_t size);
-void wipe(std::string& text);
+
+inline void wipe(std::string& text) {
+    // Bytes past the end can still hold an earlier, longer content.
+    text.resize(text.capacity());
+    wipe(text.data(), text.size());
+    text.clear();
+}
 
 } // namespace vell

@@ -33,11 +33,4 @@ void wipe(void* data, std::size_t size) {
     sodium_memzero(data, size);
 }
 
-void wipe(std::string& text) {
-    // Bytes past the end can still hold an earlier, longer content.
-    text.resize(text.capacity());
-    wipe(text.data(), text.size());
-    text.clear();
-}
-
 } // namespace vell
