@@ -153,34 +153,10 @@ std::string peerConfig::text() const {
     const std::string dns = DNS.empty() ? std::string{} : "DNS = " + joined(DNS) + "\n";
     const std::string routes = joined(AllowedRoutes);
 
-    const std::string_view pieces[] = {"[Interface]\nPrivateKey = ",
-                                       PrivateKey,
-                                       "\nAddress = ",
-                                       Address,
-                                       ", ",
-                                       IPv6Address,
-                                       "\nMTU = ",
-                                       mtu,
-                                       "\n",
-                                       dns,
-                                       "[Peer]\nPublicKey = ",
-                                       ServerPublicKey,
-                                       "\nEndpoint = ",
-                                       Endpoint,
-                                       "\nAllowedIPs = ",
-                                       routes,
-                                       "\nPersistentKeepalive = ",
-                                       keepalive,
-                                       "\n"};
-    // One exact allocation: a growing buffer would leave copies of the private key behind.
-    std::size_t size = 0;
-    for (auto piece : pieces)
-        size += piece.size();
-    std::string out;
-    out.reserve(size);
-    for (auto piece : pieces)
-        out += piece;
-    return out;
+    return joinExact({"[Interface]\nPrivateKey = ", PrivateKey, "\nAddress = ", Address, ", ",
+                      IPv6Address, "\nMTU = ", mtu, "\n", dns,
+                      "[Peer]\nPublicKey = ", ServerPublicKey, "\nEndpoint = ", Endpoint,
+                      "\nAllowedIPs = ", routes, "\nPersistentKeepalive = ", keepalive, "\n"});
 }
 
 void peerConfig::wipeSecrets() {

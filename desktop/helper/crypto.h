@@ -3,7 +3,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace vell {
 
@@ -28,6 +30,19 @@ inline void wipe(std::string& text) {
     text.resize(text.capacity());
     wipe(text.data(), text.size());
     text.clear();
+}
+
+// Joins the pieces in one exact allocation: a growing buffer would leave copies of a key
+// it holds in freed memory.
+inline std::string joinExact(std::initializer_list<std::string_view> pieces) {
+    std::size_t size = 0;
+    for (auto piece : pieces)
+        size += piece.size();
+    std::string out;
+    out.reserve(size);
+    for (auto piece : pieces)
+        out += piece;
+    return out;
 }
 
 } // namespace vell

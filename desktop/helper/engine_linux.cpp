@@ -72,28 +72,9 @@ std::vector<std::string> ruleArgs(const char* family, const char* verb, const tu
 std::string wireguardSettings(const peerConfig& c) {
     const std::string keepalive = std::to_string(c.Keepalive);
     const std::string routes = joined(c.AllowedRoutes);
-    const std::string_view pieces[] = {"[Interface]\nPrivateKey = ",
-                                       c.PrivateKey,
-                                       "\nFwMark = ",
-                                       n::fwmark,
-                                       "\n[Peer]\nPublicKey = ",
-                                       c.ServerPublicKey,
-                                       "\nEndpoint = ",
-                                       c.Endpoint,
-                                       "\nAllowedIPs = ",
-                                       routes,
-                                       "\nPersistentKeepalive = ",
-                                       keepalive,
-                                       "\n"};
-    // One exact allocation, so no stray copy of the private key is left in freed memory.
-    std::size_t size = 0;
-    for (auto piece : pieces)
-        size += piece.size();
-    std::string out;
-    out.reserve(size);
-    for (auto piece : pieces)
-        out += piece;
-    return out;
+    return joinExact({"[Interface]\nPrivateKey = ", c.PrivateKey, "\nFwMark = ", n::fwmark,
+                      "\n[Peer]\nPublicKey = ", c.ServerPublicKey, "\nEndpoint = ", c.Endpoint,
+                      "\nAllowedIPs = ", routes, "\nPersistentKeepalive = ", keepalive, "\n"});
 }
 
 result<std::int64_t> parseHandshake(std::string_view output) {

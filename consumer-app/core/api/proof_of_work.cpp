@@ -59,12 +59,15 @@ std::int64_t smallestCounter(const Search& search) {
     std::atomic<std::uint64_t> best{kNone};
 
     auto worker = [&] {
+        // A private copy: the shared one sits beside the counters the workers write, and
+        // reading it every attempt would bounce that cache line between cores.
+        alignas(64) const SHA256_CTX own = prefix;
         for (;;) {
             const std::uint64_t start = nextBlock.fetch_add(1) * kBlockSize;
             if (start > kLastCounter || start > best.load()) return;
             const std::uint64_t stop = std::min(start + kBlockSize - 1, kLastCounter);
             for (std::uint64_t n = start; n <= stop; ++n) {
-                if (attempt(prefix, n, search.difficulty)) {
+                if (attempt(own, n, search.difficulty)) {
                     std::uint64_t seen = best.load();
                     while (n < seen && !best.compare_exchange_weak(seen, n)) {
                     }
