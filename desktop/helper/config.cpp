@@ -72,6 +72,8 @@ bool isShieldGateway(std::string_view resolver, std::string_view deviceAddress) 
     return *r == gateway;
 }
 
+} // namespace
+
 std::string joined(const std::vector<std::string>& items) {
     std::string out;
     for (const auto& item : items) {
@@ -80,8 +82,6 @@ std::string joined(const std::vector<std::string>& items) {
     }
     return out;
 }
-
-} // namespace
 
 result<keyBytes32> keyBytes(std::string_view text) {
     const auto fail = result<keyBytes32>::failure(configErrors::key);

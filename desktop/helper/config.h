@@ -45,6 +45,9 @@ inline constexpr const char* policy = "invalid tunnel policy";
 inline constexpr const char* shieldGateway = "invalid Shield DNS gateway";
 } // namespace configErrors
 
+// List entries as the WireGuard file writes them: joined with ", ".
+std::string joined(const std::vector<std::string>& items);
+
 result<keyBytes32> keyBytes(std::string_view text);
 struct ipAddress;
 bool publicIP(const ipAddress& address);

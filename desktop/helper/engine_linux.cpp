@@ -32,15 +32,6 @@ error writeAll(int fd, std::string_view bytes) {
     return {};
 }
 
-std::string joined(const std::vector<std::string>& items) {
-    std::string out;
-    for (const auto& item : items) {
-        if (!out.empty()) out += ", ";
-        out += item;
-    }
-    return out;
-}
-
 // A policy rule of the full tunnel: its priority, its selector, and a text that shows it in
 // "ip rule list".
 struct tunnelRule {
