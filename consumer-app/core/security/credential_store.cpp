@@ -4,7 +4,7 @@
 
 namespace vell {
 
-DesktopCredentialStore::DesktopCredentialStore(SystemDesktopSecrets& secrets) : _secrets(secrets) {}
+DesktopCredentialStore::DesktopCredentialStore(SecureStore& secrets) : _secrets(secrets) {}
 
 QCoro::Task<std::optional<QString>> DesktopCredentialStore::read() {
     co_return co_await _secrets.read(secure_entries::session);

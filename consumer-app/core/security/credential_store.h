@@ -22,12 +22,12 @@ public:
 // Desktop path: the session entry of the shared secure store.
 class DesktopCredentialStore final : public CredentialStore {
 public:
-    explicit DesktopCredentialStore(SystemDesktopSecrets& secrets);
+    explicit DesktopCredentialStore(SecureStore& secrets);
     QCoro::Task<std::optional<QString>> read() override;
     QCoro::Task<> write(QString value) override;
 
 private:
-    SystemDesktopSecrets& _secrets;
+    SecureStore& _secrets;
 };
 
 // Native path: the host's "com.vellvpn/secure" channel.
