@@ -211,7 +211,28 @@ DevControlPlane::Answer DevControlPlane::_issueSession(const QByteArray& install
                       {"installation_id", installation.toStdString()}}};
 }
 
-DevControlPlane::Answer DevControlPlane::_registerPeer(const Json& body) {
+QList<std::string> DevControlPlane::registeredKeys() const {
+    QList<std::string> keys;
+    for (const Peer& peer : _peers)
+        keys.append(peer.publicKey);
+    return keys;
+}
+
+void DevControlPlane::_removePeers(const QByteArray& installation,
+                                   const std::optional<QByteArray>& endpoint) {
+    for (auto it = _peers.begin(); it != _peers.end();) {
+        if (it.key().first != installation || (endpoint && it.key().second != *endpoint)) {
+            ++it;
+            continue;
+        }
+        const std::string key = it->publicKey;
+        it = _peers.erase(it);
+        if (_peerObserver) _peerObserver(PeerChange{false, key, {}, {}});
+    }
+}
+
+DevControlPlane::Answer DevControlPlane::_registerPeer(const QByteArray& installation,
+                                                       const Json& body) {
     if (!body.is_object() || !body.value("endpoint_id", Json()).is_string() ||
         !body.value("public_key", Json()).is_string())
         return {400, Json{{"error", "endpoint_id and public_key are required"}}};
@@ -225,12 +246,14 @@ DevControlPlane::Answer DevControlPlane::_registerPeer(const Json& body) {
     const int n = _nextPeer++;
     const int x = 1 + n / 253, y = 2 + n % 253;
     const std::string gateway = "10.70." + std::to_string(x) + ".1";
+    const std::string address = "10.70." + std::to_string(x) + "." + std::to_string(y) + "/32";
+    const std::string ipv6 = "fd70::" + std::to_string(x) + ":" + std::to_string(y) + "/128";
     const qint64 t = now();
     Json config{{"endpoint_id", id},
-                {"endpoint", "198.51.100.1:51820"},
-                {"server_public_key", "hYg5OHoa0Mfm6ZW+fAtK1aafXB1UuCyyhsl4LL9A4Hk="},
-                {"address", "10.70." + std::to_string(x) + "." + std::to_string(y) + "/32"},
-                {"ipv6_address", "fd70::" + std::to_string(x) + ":" + std::to_string(y) + "/128"},
+                {"endpoint", _tunnelEndpoint},
+                {"server_public_key", _tunnelPublicKey},
+                {"address", address},
+                {"ipv6_address", ipv6},
                 {"allowed_routes", Json::array({"0.0.0.0/0", "::/0"})},
                 {"dns", Json::array({gateway})},
                 {"mtu", 1280},
@@ -245,7 +268,12 @@ DevControlPlane::Answer DevControlPlane::_registerPeer(const Json& body) {
                   {"checked_at", t},
                   {"valid_until", t + 60},
                   {"source_fetched_at", t - 3600}}}};
-    _peers.insert(QByteArray::fromStdString(id), body["public_key"].get<std::string>().c_str());
+    // A new registration for the same location replaces the earlier one.
+    const QByteArray endpointId = QByteArray::fromStdString(id);
+    _removePeers(installation, endpointId);
+    const std::string key = body["public_key"].get<std::string>();
+    _peers.insert({installation, endpointId}, Peer{key, address, ipv6});
+    if (_peerObserver) _peerObserver(PeerChange{true, key, address, ipv6});
     if (_peerEditor) _peerEditor(config);
     return {200, config};
 }
@@ -294,9 +322,9 @@ DevControlPlane::Answer DevControlPlane::_handle(const RecordedRequest& request)
     if (!session) return {401, Json{{"error", "session required"}}};
     if (method == "GET" && path == "/v1/endpoints")
         return {200, Json{{"source", "operational"}, {"endpoints", catalog()}}};
-    if (method == "POST" && path == "/v1/peers") return _registerPeer(body);
+    if (method == "POST" && path == "/v1/peers") return _registerPeer(session->installation, body);
     if (method == "DELETE" && path.startsWith("/v1/peers/")) {
-        _peers.remove(QByteArray::fromPercentEncoding(path.mid(10)));
+        _removePeers(session->installation, QByteArray::fromPercentEncoding(path.mid(10)));
         return {204, Json(), true};
     }
     if (method == "DELETE" && path == "/v1/session") {
@@ -305,6 +333,7 @@ DevControlPlane::Answer DevControlPlane::_handle(const RecordedRequest& request)
     }
     if (method == "DELETE" && path == "/v1/installation") {
         const QByteArray installation = session->installation;
+        _removePeers(installation, std::nullopt);
         for (auto it = _sessions.begin(); it != _sessions.end();)
             it = it->installation == installation ? _sessions.erase(it) : std::next(it);
         return {200, Json{{"accepted", true}, {"cleanup_pending", _cleanupPending}}};

@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace vell::devcp {
 
@@ -27,6 +29,15 @@ struct Fault {
     bool endless = false;  // never-ending chunked body
     int chunkDelayMs = 0;  // pause between body chunks (chunked)
     bool closeWithoutAnswer = false;
+};
+
+// A registration as a WireGuard server sees it: added when registered, removed on revocation
+// and installation deletion.
+struct PeerChange {
+    bool added = false;
+    std::string publicKey;
+    std::string address;     // added only
+    std::string ipv6Address; // added only
 };
 
 struct RecordedRequest {
@@ -59,6 +70,17 @@ public:
     void clearFaults() { _faults.clear(); }
     // Edits every peer configuration before it is sent (stale or malformed Shield policies).
     void setPeerEditor(std::function<void(Json&)> editor) { _peerEditor = std::move(editor); }
+    // Where peer configurations point: "host:port" and the server's public key.
+    void setTunnelServer(std::string endpoint, std::string publicKey) {
+        _tunnelEndpoint = std::move(endpoint);
+        _tunnelPublicKey = std::move(publicKey);
+    }
+    // Told of every registration change, so that a real WireGuard server can follow them.
+    void setPeerObserver(std::function<void(const PeerChange&)> observer) {
+        _peerObserver = std::move(observer);
+    }
+    // Public keys registered now, in no particular order.
+    QList<std::string> registeredKeys() const;
     // Replaces the answer of the given path with this JSON value (any value, not only objects).
     void setAnswer(const QByteArray& path, const Json& answer) { _answers.insert(path, answer); }
 
@@ -84,7 +106,14 @@ private:
     void _writeAnswer(QSslSocket* socket, const Fault& fault, const Answer& answer);
     Answer _handle(const RecordedRequest& request);
     Answer _issueSession(const QByteArray& installation);
-    Answer _registerPeer(const Json& body);
+    struct Peer {
+        std::string publicKey;
+        std::string address;
+        std::string ipv6Address;
+    };
+
+    Answer _registerPeer(const QByteArray& installation, const Json& body);
+    void _removePeers(const QByteArray& installation, const std::optional<QByteArray>& endpoint);
     const Session* _authorised(const RecordedRequest& request, QByteArray* token) const;
 
     QByteArray _pilotToken;
@@ -98,7 +127,10 @@ private:
     std::function<void(Json&)> _peerEditor;
     QHash<QByteArray, int> _challenges;   // id -> difficulty
     QHash<QByteArray, Session> _sessions; // access token -> session
-    QHash<QByteArray, QByteArray> _peers; // peer id -> installation
+    std::string _tunnelEndpoint = "198.51.100.1:51820";
+    std::string _tunnelPublicKey = "hYg5OHoa0Mfm6ZW+fAtK1aafXB1UuCyyhsl4LL9A4Hk=";
+    std::function<void(const PeerChange&)> _peerObserver;
+    QHash<QPair<QByteArray, QByteArray>, Peer> _peers; // (installation, endpoint id) -> peer
     int _nextPeer = 2;
     QList<RecordedRequest> _requests;
     QHash<QSslSocket*, QByteArray> _buffers;

@@ -290,6 +290,27 @@ TEST_F(ControlPlaneTest, RegisterVerifiesShieldAndRevokeStaysOneSegment) {
     EXPECT_TRUE(_service.requests().isEmpty());
 }
 
+// The development service's peer list, which the whole-system tests mirror into a real
+// WireGuard server.
+TEST_F(ControlPlaneTest, DevelopmentPeerListFollowsRegistrations) {
+    QStringList changes;
+    _service.setPeerObserver([&](const devcp::PeerChange& change) {
+        changes.append(QString::fromStdString((change.added ? "+" : "-") + change.publicKey));
+    });
+    _service.setTunnelServer("192.0.2.9:4000", "server-key");
+    const PeerConfig config = test::run(client().registerPeer("vpn-privacy-ca", "k1"));
+    EXPECT_EQ(config.values()["endpoint"], "192.0.2.9:4000");
+    EXPECT_EQ(config.values()["server_public_key"], "server-key");
+    test::run(client().registerPeer("vpn-privacy-ca", "k2"));
+    test::run(client().registerPeer("vpn-gaming-sg", "k2"));
+    test::run(client().revoke("vpn-privacy-ca"));
+    test::run(client().revoke("vpn-privacy-ca"));
+    EXPECT_EQ(_service.registeredKeys(), QList<std::string>{"k2"});
+    test::run(client().deleteInstallation());
+    EXPECT_TRUE(_service.registeredKeys().isEmpty());
+    EXPECT_EQ(changes, (QStringList{"+k1", "-k1", "+k2", "+k2", "-k2", "-k2"}));
+}
+
 TEST_F(ControlPlaneTest, ResetSession) {
     EXPECT_TRUE(test::run(client().resetSession()));
     EXPECT_TRUE(_service.requests().isEmpty());
