@@ -312,3 +312,22 @@ TEST_F(DesktopAdapterTest, OpenVpnSettingsFailsWhenNothingStarted) {
     EXPECT_THROW(test::run(adapter.openVpnSettings()), StateError);
     EXPECT_EQ(settingsOpened, 2);
 }
+
+TEST(DesktopVpnAdapter, APollThatOutlivesItsAdapterEndsQuietly) {
+    for (const bool fails : {false, true}) {
+        test::MemorySecureStore store;
+        DesktopKeyVault vault(store);
+        test::FakeTunnelTransport transport;
+        auto adapter = std::make_unique<DesktopVpnAdapter>(
+            vault, transport, [] { return true; }, kInterval);
+        transport.answer(helperStatus("disconnected"));
+        ASSERT_TRUE(test::run(adapter->prepare()));
+        transport.answer(helperStatus("connecting", kEndpoint));
+        test::run(adapter->connect(PeerConfig(test::peerValues(), test::kPeerNow), false));
+        const auto held = transport.hold(connectedStatus(), fails);
+        ASSERT_TRUE(eventually([&] { return transport.operations().count("status") == 1; }));
+        adapter.reset();
+        test::FakeTunnelTransport::release(held);
+        waitIntervals(2); // under ASan, a poll resuming into the freed adapter is reported
+    }
+}
