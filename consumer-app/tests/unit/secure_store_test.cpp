@@ -1,5 +1,6 @@
 #include "errors.h"
 #include "security/credential_store.h"
+#include "security/desktop_vault.h"
 
 #include "run_task.h"
 
@@ -64,4 +65,20 @@ TEST(DesktopCredentialStore, ValuesOutliveTheStoreObject) {
     }
     SystemDesktopSecrets reopened(service);
     EXPECT_EQ(test::run(DesktopCredentialStore(reopened).read()), "kept");
+}
+
+TEST(DesktopKeyVault, KeyOutlivesTheVaultAndClearRemovesBothEntries) {
+    const QString service = freshService();
+    QString publicKey;
+    {
+        SystemDesktopSecrets secrets(service);
+        publicKey = test::run(DesktopKeyVault(secrets).publicKey());
+        test::run(DesktopCredentialStore(secrets).write("session"));
+    }
+    SystemDesktopSecrets secrets(service);
+    DesktopKeyVault vault(secrets);
+    EXPECT_EQ(test::run(vault.publicKey()), publicKey);
+    test::run(vault.clear());
+    EXPECT_FALSE(test::run(secrets.read(secure_entries::wireguard)).has_value());
+    EXPECT_FALSE(test::run(secrets.read(secure_entries::session)).has_value());
 }

@@ -1,33 +1,16 @@
 #include "errors.h"
 #include "models/peer_config.h"
 
+#include "peer_fixture.h"
+
 #include <gtest/gtest.h>
 
 using namespace vell;
 
 namespace {
 
-constexpr qint64 kNow = 1'800'000'000;
-
-Json peer(const std::string& address = "10.8.0.2/32", const std::string& gateway = "10.8.0.1") {
-    return Json{{"endpoint_id", "vpn-privacy-ca"},
-                {"endpoint", "198.51.100.1:51820"},
-                {"server_public_key", "key"},
-                {"address", address},
-                {"ipv6_address", "fd70::2/128"},
-                {"allowed_routes", {"0.0.0.0/0", "::/0"}},
-                {"dns", {gateway}},
-                {"protection",
-                 {{"id", "vellvpn-shield-v1"},
-                  {"required", true},
-                  {"ready", true},
-                  {"categories", {"adult", "gambling", "malware", "phishing", "tor"}},
-                  {"dns", {gateway}},
-                  {"snapshot", std::string(64, 'a')},
-                  {"checked_at", kNow},
-                  {"valid_until", kNow + 60},
-                  {"source_fetched_at", kNow - 100}}}};
-}
+constexpr qint64 kNow = test::kPeerNow;
+using test::peerValues;
 
 bool verifies(const Json& config) {
     try {
@@ -40,7 +23,7 @@ bool verifies(const Json& config) {
 
 Json withAddress(const std::string& address) {
     const auto dot = address.rfind('.');
-    return peer(address, address.substr(0, dot) + ".1");
+    return peerValues(address, address.substr(0, dot) + ".1");
 }
 
 } // namespace
@@ -62,18 +45,18 @@ TEST(Shield, AddressRules) {
 }
 
 TEST(Shield, DnsMustBeOnlyTheGatewayInBothPlaces) {
-    Json extraPeerDns = peer();
+    Json extraPeerDns = peerValues();
     extraPeerDns["dns"].push_back("9.9.9.9");
     EXPECT_FALSE(verifies(extraPeerDns));
-    Json extraPolicyDns = peer();
+    Json extraPolicyDns = peerValues();
     extraPolicyDns["protection"]["dns"].push_back("9.9.9.9");
     EXPECT_FALSE(verifies(extraPolicyDns));
-    EXPECT_FALSE(verifies(peer("10.8.0.2/32", "10.8.0.53")));
+    EXPECT_FALSE(verifies(peerValues("10.8.0.2/32", "10.8.0.53")));
 }
 
 TEST(Shield, PolicyFields) {
     auto edited = [](const char* key, const Json& value) {
-        Json config = peer();
+        Json config = peerValues();
         config["protection"][key] = value;
         return config;
     };
@@ -88,14 +71,14 @@ TEST(Shield, PolicyFields) {
     EXPECT_FALSE(verifies(edited("ready", false)));
     EXPECT_FALSE(verifies(edited("id", "vellvpn-shield-v2")));
     EXPECT_FALSE(verifies(edited("checked_at", double(kNow))));
-    Json notObject = peer();
+    Json notObject = peerValues();
     notObject["protection"] = Json::array();
     EXPECT_FALSE(verifies(notObject));
 }
 
 TEST(Shield, TimeWindows) {
     auto timed = [](qint64 checked, qint64 valid, qint64 fetched) {
-        Json config = peer();
+        Json config = peerValues();
         config["protection"]["checked_at"] = checked;
         config["protection"]["valid_until"] = valid;
         config["protection"]["source_fetched_at"] = fetched;
@@ -113,7 +96,7 @@ TEST(Shield, TimeWindows) {
 }
 
 TEST(PeerConfig, StructureIsCheckedBeforeShield) {
-    Json noIpv6 = peer();
+    Json noIpv6 = peerValues();
     noIpv6["ipv6_address"] = nullptr;
     noIpv6["allowed_routes"] = Json::array();
     noIpv6["protection"] = nullptr;
@@ -123,7 +106,7 @@ TEST(PeerConfig, StructureIsCheckedBeforeShield) {
     } catch (const FormatError& error) {
         EXPECT_EQ(error.text(), "Incomplete peer configuration");
     }
-    Json partial = peer();
+    Json partial = peerValues();
     partial["allowed_routes"] = {"0.0.0.0/0"};
     try {
         PeerConfig config(partial, kNow);
@@ -131,7 +114,7 @@ TEST(PeerConfig, StructureIsCheckedBeforeShield) {
     } catch (const FormatError& error) {
         EXPECT_EQ(error.text(), "Full tunnel routing is required");
     }
-    Json extra = peer();
+    Json extra = peerValues();
     extra["allowed_routes"].push_back("10.0.0.0/8");
     extra["mtu"] = "anything";
     const PeerConfig config(extra, kNow);
