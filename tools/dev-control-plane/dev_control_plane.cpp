@@ -145,7 +145,8 @@ void DevControlPlane::_respond(QSslSocket* socket, const RecordedRequest& reques
         socket->disconnectFromHost();
         return;
     }
-    const Answer answer = _handle(request);
+    // A request answered with a forced status was refused: it changes nothing here.
+    const Answer answer = fault.status ? Answer{} : _handle(request);
     QTimer::singleShot(fault.headerDelayMs, socket,
                        [this, socket, fault, answer] { _writeAnswer(socket, fault, answer); });
 }

@@ -21,7 +21,7 @@ using Json = nlohmann::json;
 
 // How the service misbehaves on one path, for the tests of the client.
 struct Fault {
-    int status = 0;        // answer with this status instead of the real one
+    int status = 0;        // refuse: answer with this status, leaving the service unchanged
     QByteArray location;   // sent as Location when set
     int headerDelayMs = 0; // wait before the status line
     QByteArray body;       // raw body instead of the real answer, when non-empty
@@ -60,6 +60,8 @@ public:
     // Listens on 127.0.0.1; port 0 picks a free one.
     bool listen(quint16 port = 0);
     quint16 port() const;
+    // Stops listening: new connections are refused, as from a service out of reach.
+    void close() { _server.close(); }
     QString baseUrl() const;
     const QSslCertificate& caCertificate() const { return _ca.caCertificate; }
 
@@ -86,6 +88,8 @@ public:
 
     const QList<RecordedRequest>& requests() const { return _requests; }
     int count(const QByteArray& method, const QByteArray& path) const;
+    // The registered peers: endpoint id -> public key.
+    const QHash<QByteArray, QByteArray>& peers() const { return _peers; }
     void clearRequests() { _requests.clear(); }
 
 private:

@@ -1,0 +1,175 @@
+#include "controller.h"
+
+#include "controller_texts.h"
+#include "detached.h"
+#include "errors.h"
+#include "models/enum_names.h"
+
+namespace vell {
+
+namespace {
+
+template <class E, std::size_t N>
+std::optional<E> storedChoice(const std::array<const char*, N>& names,
+                              const std::optional<QString>& stored) {
+    return stored ? findEnum<E>(names, *stored) : std::nullopt;
+}
+
+} // namespace
+
+AppController::AppController(LocalPreferences& preferences, ApiEndpointRepository& repository,
+                             VpnAdapter& adapter, ControlPlaneClient& client, QObject* parent)
+    : QObject(parent), _preferences(preferences), _repository(repository), _adapter(adapter),
+      _client(client) {}
+
+std::optional<Endpoint> AppController::selected() const {
+    if (!_selectedEndpointId) return std::nullopt;
+    for (const Endpoint& endpoint : _endpoints)
+        if (endpoint.id == *_selectedEndpointId) return endpoint;
+    return std::nullopt;
+}
+
+bool AppController::busy() const {
+    switch (_status.phase) {
+    case VpnPhase::awaitingPermission:
+    case VpnPhase::connecting:
+    case VpnPhase::switching:
+    case VpnPhase::disconnecting:
+        return true;
+    case VpnPhase::disconnected:
+    case VpnPhase::connected:
+    case VpnPhase::error:
+        break;
+    }
+    return _deleting;
+}
+
+QCoro::Task<> AppController::initialize() {
+    // A second call, also one made while the first still runs, does nothing.
+    if (_initialized || _initializing) co_return;
+    _initializing = true;
+    bool failed = false;
+    try {
+        const StoredPreferences stored = co_await _preferences.load();
+        _appearance = storedChoice<AppAppearance>(kAppearanceNames, stored.appearance)
+                          .value_or(AppAppearance::system);
+        _persona = storedChoice<Persona>(kPersonaNames, stored.persona);
+        if (stored.endpoint)
+            _selectedEndpointId = stored.endpoint;
+        else if (_persona)
+            _selectedEndpointId = suggestedEndpointId(*_persona);
+        _disclosureAccepted = stored.disclosureVersion == controller_texts::disclosureVersion;
+
+        _statusEvents = _adapter.events().listen(
+            [this](const VpnStatus& event) { _applyStatusEvent(event); },
+            [this](std::exception_ptr) {
+                _status = _statusOf(VpnPhase::error, controller_texts::serviceUnavailable);
+                _announce();
+            });
+
+        const VpnStatus current = co_await _adapter.getStatus();
+        // A connected report without a handshake is not a connection.
+        if (current.phase != VpnPhase::connected || current.handshakeAt) _status = current;
+
+        // No tunnel runs for a user who has not accepted the current disclosure.
+        if (!_disclosureAccepted && _status.phase != VpnPhase::disconnected) {
+            co_await _adapter.disconnect();
+            const VpnStatus after = co_await _adapter.getStatus();
+            _status = after;
+        }
+        _initialized = true;
+        _announce();
+        co_await refresh();
+    } catch (...) {
+        failed = true;
+    }
+    if (failed) _loadError = controller_texts::settingsFailed;
+    _initialized = true;
+    _initializing = false;
+    _announce();
+}
+
+void AppController::_applyStatusEvent(const VpnStatus& event) {
+    if (event.phase == VpnPhase::connected && !event.handshakeAt) return;
+    _status = event;
+    if (event.phase == VpnPhase::connected && event.endpointId) {
+        _selectedEndpointId = event.endpointId;
+        detached(_preferences.save(preference_keys::endpoint, *event.endpointId));
+    }
+    _announce();
+}
+
+QCoro::Task<> AppController::refresh() {
+    if (!_disclosureAccepted || _loading || _deleting) co_return;
+    const quint64 generation = _catalogGeneration;
+    const auto current = [this, generation] {
+        return generation == _catalogGeneration && !_deleting;
+    };
+    _loading = true;
+    _loadError.reset();
+    _announce();
+
+    std::optional<QString> failure;
+    try {
+        const QList<Endpoint> fetched = co_await _repository.fetch();
+        if (current()) {
+            _endpoints = fetched;
+            if (!_selectedEndpointId && _persona)
+                _selectedEndpointId = suggestedEndpointId(*_persona);
+        }
+    } catch (const ApiException& error) {
+        failure = error.message;
+    } catch (...) {
+        failure = controller_texts::locationsFailed;
+    }
+    if (failure && current()) _loadError = failure;
+    if (generation == _catalogGeneration) _loading = false;
+    _announce();
+}
+
+QCoro::Task<> AppController::select(Endpoint endpoint) {
+    const bool wasEstablished = _status.isEstablished();
+    if (busy()) co_return;
+    if (wasEstablished) {
+        co_await disconnect();
+        if (_status.phase != VpnPhase::disconnected) co_return;
+    }
+    _selectedEndpointId = endpoint.id;
+    co_await _preferences.save(preference_keys::endpoint, endpoint.id);
+    _announce();
+    if (wasEstablished) co_await connect(true);
+}
+
+QCoro::Task<> AppController::completeOnboarding(Persona persona) {
+    const std::optional<Persona> previous = _persona;
+    _persona = persona;
+    // The first onboarding starts at the suggestion; a later change of use keeps the location.
+    if (!previous || !_selectedEndpointId) _selectedEndpointId = suggestedEndpointId(persona);
+    const QString endpointId = *_selectedEndpointId;
+    co_await _preferences.save(preference_keys::persona, personaName(persona));
+    co_await _preferences.save(preference_keys::endpoint, endpointId);
+    _announce();
+}
+
+QCoro::Task<> AppController::acceptDisclosure() {
+    co_await _preferences.save(preference_keys::disclosureVersion,
+                               controller_texts::disclosureVersion);
+    _disclosureAccepted = true;
+    _consentDeferred = false;
+    _announce();
+    co_await refresh();
+}
+
+void AppController::deferConsent() {
+    _consentDeferred = true;
+    _announce();
+}
+
+QCoro::Task<> AppController::setAppearance(AppAppearance appearance) {
+    if (_deleting || appearance == _appearance) co_return;
+    co_await _preferences.save(preference_keys::appearance, vell::appearanceName(appearance));
+    _appearance = appearance;
+    _announce();
+}
+
+} // namespace vell

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "api/control_plane.h"
+#include "api/endpoint_repository.h"
+#include "channels/broadcast.h"
+#include "models/appearance.h"
+#include "models/endpoint.h"
+#include "models/persona.h"
+#include "models/vpn_status.h"
+#include "security/preferences.h"
+#include "vpn/vpn_adapter.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace vell {
+
+// Holds everything the screens show and performs every user action. One instance per run; the
+// views observe changed() and read the accessors. Every operation runs on the event loop and
+// interleaves with the others only at its waits; the two generation numbers let a newer
+// operation win over an older one that is still waiting.
+class AppController : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool initialized READ initialized NOTIFY changed)
+    Q_PROPERTY(bool loading READ loading NOTIFY changed)
+    Q_PROPERTY(bool disclosureAccepted READ disclosureAccepted NOTIFY changed)
+    Q_PROPERTY(bool consentDeferred READ consentDeferred NOTIFY changed)
+    Q_PROPERTY(bool deleting READ deleting NOTIFY changed)
+    Q_PROPERTY(bool busy READ busy NOTIFY changed)
+    Q_PROPERTY(QString appearanceName READ appearanceName NOTIFY changed)
+    Q_PROPERTY(QString statusPhase READ statusPhase NOTIFY changed)
+    Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY changed)
+
+public:
+    AppController(LocalPreferences& preferences, ApiEndpointRepository& repository,
+                  VpnAdapter& adapter, ControlPlaneClient& client, QObject* parent = nullptr);
+
+    bool initialized() const { return _initialized; }
+    bool loading() const { return _loading; }
+    bool disclosureAccepted() const { return _disclosureAccepted; }
+    bool consentDeferred() const { return _consentDeferred; }
+    bool deleting() const { return _deleting; }
+    AppAppearance appearance() const { return _appearance; }
+    const std::optional<Persona>& persona() const { return _persona; }
+    const QList<Endpoint>& endpoints() const { return _endpoints; }
+    const std::optional<QString>& selectedEndpointId() const { return _selectedEndpointId; }
+    const std::optional<QString>& loadError() const { return _loadError; }
+    const VpnStatus& status() const { return _status; }
+    QString appearanceName() const { return vell::appearanceName(_appearance); }
+    QString statusPhase() const { return vpnPhaseName(_status.phase); }
+    QString statusMessage() const { return _status.message.value_or(QString()); }
+
+    // The catalog entry of the chosen location, if the catalog holds it.
+    std::optional<Endpoint> selected() const;
+    // A deletion or a connection operation is running.
+    bool busy() const;
+
+    QCoro::Task<> initialize();
+    QCoro::Task<> refresh();
+    QCoro::Task<> select(Endpoint endpoint);
+    QCoro::Task<> completeOnboarding(Persona persona);
+    QCoro::Task<> acceptDisclosure();
+    void deferConsent();
+    QCoro::Task<> setAppearance(AppAppearance appearance);
+
+    QCoro::Task<> connect(bool switching = false);
+    QCoro::Task<> disconnect();
+
+    QCoro::Task<> resetConnectionAccess();
+    QCoro::Task<QString> deleteInstallationData();
+
+signals:
+    void changed();
+
+private:
+    void _applyStatusEvent(const VpnStatus& event);
+    void _announce() { emit changed(); }
+    static VpnStatus _statusOf(VpnPhase phase, std::optional<QString> message = std::nullopt) {
+        VpnStatus status;
+        status.phase = phase;
+        status.message = std::move(message);
+        return status;
+    }
+
+    LocalPreferences& _preferences;
+    ApiEndpointRepository& _repository;
+    VpnAdapter& _adapter;
+    ControlPlaneClient& _client;
+
+    bool _initialized = false;
+    bool _initializing = false;
+    bool _loading = false;
+    bool _disclosureAccepted = false;
+    bool _consentDeferred = false;
+    bool _deleting = false;
+    AppAppearance _appearance = AppAppearance::system;
+    std::optional<Persona> _persona;
+    QList<Endpoint> _endpoints;
+    std::optional<QString> _selectedEndpointId;
+    std::optional<QString> _loadError;
+    VpnStatus _status;
+    quint64 _connectionGeneration = 0;
+    quint64 _catalogGeneration = 0;
+    Subscription _statusEvents; // held for the whole run
+};
+
+} // namespace vell

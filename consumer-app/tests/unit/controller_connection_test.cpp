@@ -1,0 +1,225 @@
+#include "controller_fixture.h"
+
+using namespace vell;
+using namespace vell::test;
+
+namespace {
+
+const QByteArray kGamingPeer = "/v1/peers/vpn-gaming-sg";
+
+} // namespace
+
+TEST_F(ControllerTest, ConnectRegistersTheKeyAndHandsTheConfigurationToTheBackEnd) {
+    startReady();
+    adapter.calls.clear();
+    phases.clear();
+    run(controller().connect());
+    EXPECT_EQ(phases, (QList<VpnPhase>{VpnPhase::awaitingPermission, VpnPhase::connecting}));
+    EXPECT_EQ(adapter.calls, (QStringList{"prepare", "publicKey", "connect vpn-gaming-sg"}));
+    EXPECT_EQ(service.peers().value("vpn-gaming-sg"), "device-key-1");
+    EXPECT_EQ(controller().status().phase, VpnPhase::connecting);
+    establish("vpn-gaming-sg");
+    EXPECT_FALSE(controller().busy());
+}
+
+TEST_F(ControllerTest, ConnectGuardsMakeNoRequest) {
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        QString status;
+    };
+    const Case cases[] = {
+        {"busy", [this] { push(statusOf(VpnPhase::connecting)); }, "connecting"},
+        {"established", [this] { establish("vpn-gaming-sg"); }, "connected"},
+        {"no selection", [] {}, "error: " + texts::notVerified},
+        {"location not verified", [this] { run(controller().select(endpoint("vpn-privacy-ch"))); },
+         "error: " + texts::notVerified},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(_dir.filePath("preferences.json"));
+        store(keys::disclosureVersion, texts::disclosureVersion);
+        if (QByteArray(c.name) != "no selection") store(keys::persona, "gaming");
+        restart();
+        start();
+        c.setUp();
+        adapter.calls.clear();
+        service.clearRequests();
+        run(controller().connect());
+        EXPECT_EQ(describe(controller().status()), c.status);
+        EXPECT_TRUE(adapter.calls.isEmpty());
+        EXPECT_TRUE(service.requests().isEmpty());
+    }
+}
+
+// Every failure of an attempt ends in one status, and a registration the service made for a
+// failed attempt is given back once.
+TEST_F(ControllerTest, ConnectFailuresEndInOneStatusAndLeaveNoRegistration) {
+    startReady();
+    auto breakPolicy = [](devcp::Json& config) { config["protection"]["id"] = "other"; };
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        QString status;
+        int revocations;
+        bool peerLeft;
+    };
+    const Case cases[] = {
+        {"permission refused", [this] { adapter.permission = false; },
+         "disconnected: " + texts::permissionRefused, 0, false},
+        {"prepare fails", [this] { adapter.fail("prepare"); }, "error: " + texts::tunnelFailed, 0,
+         false},
+        {"no key", [this] { adapter.fail("publicKey"); }, "error: " + texts::tunnelFailed, 0,
+         false},
+        {"service refuses", [this] { service.setFault("/v1/peers", fault(429)); },
+         "error: Too many requests. Please try again shortly.", 0, false},
+        {"shield does not verify", [&] { service.setPeerEditor(breakPolicy); },
+         "error: " + texts::shieldFailed, 1, false},
+        {"partial tunnel",
+         [this] {
+             service.setPeerEditor(
+                 [](devcp::Json& config) { config["allowed_routes"] = {"0.0.0.0/0"}; });
+         },
+         "error: " + texts::tunnelFailed, 1, false},
+        {"back end refuses the configuration", [this] { adapter.fail("connect"); },
+         "error: " + texts::tunnelFailed, 1, false},
+        {"revocation fails too",
+         [&] {
+             service.setPeerEditor(breakPolicy);
+             service.setFault(kGamingPeer, fault(503));
+         },
+         "error: " + texts::shieldFailed, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        adapter.failures.clear();
+        adapter.permission = true;
+        service.clearFaults();
+        service.setPeerEditor({});
+        service.clearRequests();
+        c.setUp();
+        run(controller().connect());
+        EXPECT_EQ(describe(controller().status()), c.status);
+        EXPECT_EQ(service.count("DELETE", kGamingPeer), c.revocations);
+        EXPECT_EQ(service.peers().contains("vpn-gaming-sg"), c.peerLeft);
+    }
+}
+
+TEST_F(ControllerTest, DisconnectDuringPrepareEndsTheAttempt) {
+    startReady();
+    adapter.hold("prepare");
+    auto attempt = controller().connect();
+    ASSERT_TRUE(waitFor([this] { return adapter.waiting("prepare"); }));
+    run(controller().disconnect());
+    EXPECT_EQ(describe(controller().status()), "disconnected");
+    adapter.release("prepare");
+    run(std::move(attempt));
+    EXPECT_EQ(describe(controller().status()), "disconnected");
+    EXPECT_FALSE(adapter.calls.contains("publicKey"));
+    EXPECT_EQ(service.count("POST", "/v1/peers"), 0);
+}
+
+TEST_F(ControllerTest, DisconnectDuringRegistrationRevokesTheLateRegistration) {
+    startReady();
+    service.setFault("/v1/peers", fault(0, 300));
+    auto attempt = controller().connect();
+    ASSERT_TRUE(waitFor([this] { return service.count("POST", "/v1/peers") == 1; }));
+    run(controller().disconnect());
+    EXPECT_EQ(describe(controller().status()), "disconnected");
+    run(std::move(attempt));
+    EXPECT_EQ(describe(controller().status()), "disconnected");
+    EXPECT_FALSE(adapter.connected.has_value());
+    // Disconnect revoked first; the attempt gave back the registration that answered later.
+    EXPECT_EQ(service.count("DELETE", kGamingPeer), 2);
+    EXPECT_EQ(service.requests().last().path, kGamingPeer);
+    EXPECT_FALSE(service.peers().contains("vpn-gaming-sg"));
+}
+
+TEST_F(ControllerTest, DisconnectOutcomes) {
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        QString status;
+        int revocations;
+    };
+    const Case cases[] = {
+        {"stopped and revoked", [] {}, "disconnected", 1},
+        {"revocation fails", [this] { service.setFault(kGamingPeer, fault(503)); },
+         "disconnected: " + texts::cleanupPending, 1},
+        {"stop fails, back end stopped",
+         [this] {
+             adapter.fail("disconnect");
+             adapter.reported = {};
+         },
+         "disconnected: " + texts::cleanupPending, 0},
+        {"stop fails, tunnel runs", [this] { adapter.fail("disconnect"); },
+         "error: " + texts::stopUnconfirmed, 0},
+        {"stop fails, status unreadable",
+         [this] {
+             adapter.fail("disconnect");
+             adapter.fail("getStatus");
+         },
+         "error: " + texts::stopUnconfirmed, 0},
+    };
+    startReady();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        adapter.failures.clear();
+        service.clearFaults();
+        service.clearRequests();
+        establish("vpn-gaming-sg");
+        adapter.reported = controller().status();
+        c.setUp();
+        run(controller().disconnect());
+        EXPECT_EQ(describe(controller().status()), c.status);
+        EXPECT_FALSE(controller().busy());
+        EXPECT_EQ(service.count("DELETE", kGamingPeer), c.revocations);
+    }
+}
+
+TEST_F(ControllerTest, DisconnectWithNothingSelectedRevokesNothing) {
+    store(keys::disclosureVersion, texts::disclosureVersion);
+    start();
+    run(controller().disconnect());
+    EXPECT_EQ(describe(controller().status()), "disconnected");
+    EXPECT_EQ(adapter.calls, (QStringList{"getStatus", "disconnect"}));
+    EXPECT_EQ(service.count("DELETE", kGamingPeer), 0);
+}
+
+// A revocation failing late must not overwrite the status of a newer attempt.
+TEST_F(ControllerTest, LateDisconnectResultLeavesANewerAttemptAlone) {
+    startReady();
+    establish("vpn-gaming-sg");
+    service.setFault(kGamingPeer, fault(503, 300));
+    auto stopping = controller().disconnect();
+    ASSERT_TRUE(waitFor([this] { return service.count("DELETE", kGamingPeer) == 1; }));
+    adapter.push(statusOf(VpnPhase::disconnected)); // the back end reports the tunnel down
+    settle();
+    adapter.hold("prepare");
+    auto attempt = controller().connect();
+    EXPECT_EQ(controller().status().phase, VpnPhase::awaitingPermission);
+    run(std::move(stopping));
+    EXPECT_EQ(describe(controller().status()), "awaitingPermission");
+    adapter.release("prepare");
+    run(std::move(attempt));
+    EXPECT_EQ(describe(controller().status()), "connecting");
+}
+
+TEST_F(ControllerTest, SwitchingRevokesTheOldLocationBeforeRegisteringTheNew) {
+    startReady();
+    establish("vpn-gaming-sg");
+    adapter.calls.clear();
+    service.clearRequests();
+    phases.clear();
+    run(controller().select(endpoint("vpn-privacy-ca")));
+    EXPECT_EQ(phases, (QList<VpnPhase>{VpnPhase::disconnecting, VpnPhase::disconnected,
+                                       VpnPhase::awaitingPermission, VpnPhase::switching}));
+    EXPECT_EQ(adapter.calls, (QStringList{"disconnect", "prepare", "publicKey",
+                                          "connect vpn-privacy-ca switching"}));
+    QList<QByteArray> sent;
+    for (const auto& request : service.requests())
+        sent.append(request.method + ' ' + request.path);
+    EXPECT_EQ(sent, (QList<QByteArray>{"DELETE " + kGamingPeer, "POST /v1/peers"}));
+    EXPECT_EQ(service.peers().keys(), QList<QByteArray>{"vpn-privacy-ca"});
+    EXPECT_EQ(stored(keys::endpoint), "vpn-privacy-ca");
+}
