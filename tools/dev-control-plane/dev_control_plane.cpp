@@ -212,11 +212,11 @@ DevControlPlane::Answer DevControlPlane::_issueSession(const QByteArray& install
                       {"installation_id", installation.toStdString()}}};
 }
 
-QList<std::string> DevControlPlane::registeredKeys() const {
-    QList<std::string> keys;
-    for (const Peer& peer : _peers)
-        keys.append(peer.publicKey);
-    return keys;
+QHash<QByteArray, QByteArray> DevControlPlane::peers() const {
+    QHash<QByteArray, QByteArray> peers;
+    for (auto it = _peers.cbegin(); it != _peers.cend(); ++it)
+        peers.insert(it.key().second, QByteArray::fromStdString(it->publicKey));
+    return peers;
 }
 
 void DevControlPlane::_removePeers(const QByteArray& installation,

@@ -81,15 +81,14 @@ public:
     void setPeerObserver(std::function<void(const PeerChange&)> observer) {
         _peerObserver = std::move(observer);
     }
-    // Public keys registered now, in no particular order.
-    QList<std::string> registeredKeys() const;
     // Replaces the answer of the given path with this JSON value (any value, not only objects).
     void setAnswer(const QByteArray& path, const Json& answer) { _answers.insert(path, answer); }
 
     const QList<RecordedRequest>& requests() const { return _requests; }
     int count(const QByteArray& method, const QByteArray& path) const;
     // The registered peers: endpoint id -> public key.
-    const QHash<QByteArray, QByteArray>& peers() const { return _peers; }
+    // Location id -> registered public key, over every installation (tests have one).
+    QHash<QByteArray, QByteArray> peers() const;
     void clearRequests() { _requests.clear(); }
 
 private:

@@ -305,9 +305,9 @@ TEST_F(ControlPlaneTest, DevelopmentPeerListFollowsRegistrations) {
     test::run(client().registerPeer("vpn-gaming-sg", "k2"));
     test::run(client().revoke("vpn-privacy-ca"));
     test::run(client().revoke("vpn-privacy-ca"));
-    EXPECT_EQ(_service.registeredKeys(), QList<std::string>{"k2"});
+    EXPECT_EQ(_service.peers(), (QHash<QByteArray, QByteArray>{{"vpn-gaming-sg", "k2"}}));
     test::run(client().deleteInstallation());
-    EXPECT_TRUE(_service.registeredKeys().isEmpty());
+    EXPECT_TRUE(_service.peers().isEmpty());
     EXPECT_EQ(changes, (QStringList{"+k1", "-k1", "+k2", "+k2", "-k2", "-k2"}));
 }
 
