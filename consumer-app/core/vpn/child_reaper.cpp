@@ -37,9 +37,12 @@ void ChildReaper::retire(std::unique_ptr<QProcess> process) {
 
     QProcess* child = process.get();
     _children.push_back(std::move(process));
-    // Dropped from the event loop, never inside the process's own signal.
-    connect(child, &QProcess::finished, this,
-            [this, child] { QTimer::singleShot(0, this, [this, child] { _drop(child); }); });
+    // Dropped from the event loop, never inside the process's own signal; a start that fails
+    // late ends in NotRunning too, without a finished signal.
+    connect(child, &QProcess::stateChanged, this, [this, child](QProcess::ProcessState state) {
+        if (state == QProcess::NotRunning)
+            QTimer::singleShot(0, this, [this, child] { _drop(child); });
+    });
     QTimer::singleShot(_grace, child, [child] {
         child->terminate();
         QTimer::singleShot(transport_texts::kKillGrace, child, [child] { child->kill(); });

@@ -67,6 +67,8 @@ QCoro::Task<Json> ProcessTunnelTransport::_exchange(Json message) {
     if (text.size() > transport_texts::kMaxRequestBytes)
         throw FormatError(transport_texts::tooLarge);
     if (_process->error() == QProcess::FailedToStart) throw TransportError(_process->errorString());
+    // The write is buffered; should the child refuse it later (its input closed), what it
+    // still writes or the end of its output decides, within the time limit.
     if (!_process->isWritable() || _process->write(text + '\n') != text.size() + 1)
         throw StateError(transport_texts::stdioNotConnected);
 
