@@ -11,6 +11,7 @@
 //   raw          answers every line with VELL_FAKE_HELPER_RAW
 //   late         "answer", after the delay
 //   exit         reads one line and exits without answering
+//   once         answers one line, then exits
 //   fail-start   writes VELL_FAKE_HELPER_RAW at once and exits with status 1
 //   flood-stderr writes 64 MiB to standard error, then behaves as "answer"
 //   endless      reads one line, then writes one line without end until its input ends
@@ -154,6 +155,7 @@ int main(int argc, char** argv) {
         // Long enough for a second request line to arrive if the transport did not wait.
         pause(20);
         answer(count, line, input.waiting());
+        if (mode == "once") return 0;
     }
     log("eof");
     if (mode == "linger")

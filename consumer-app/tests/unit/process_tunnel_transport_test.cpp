@@ -220,6 +220,19 @@ TEST_F(ProcessTunnelTransportTest, EveryFailureEndsTheSessionBeforeItIsReported)
     }
 }
 
+TEST_F(ProcessTunnelTransportTest, AHelperThatEndedBetweenRequestsFailsTheNextOne) {
+    use("once");
+    ProcessTunnelTransport transport(QStringLiteral(VELL_FAKE_HELPER));
+    EXPECT_EQ(test::run(transport.request(kHello))["message"], "1");
+    const qint64 pid = started().at(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reaped(pid); }, 10'000));
+
+    EXPECT_EQ(kindOf(failureOf(transport.request(kHello))), "StateError");
+    use("answer");
+    EXPECT_EQ(test::run(transport.request(kHello))["message"], "1");
+    EXPECT_EQ(started().size(), 2U);
+}
+
 TEST_F(ProcessTunnelTransportTest, RequestTextIsLimitedTo16000Utf8Bytes) {
     const auto padded = [](qsizetype bytes) {
         Json message = {{"operation", "hello"}, {"pad", ""}};
