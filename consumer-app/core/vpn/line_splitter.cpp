@@ -1,6 +1,7 @@
 #include "vpn/line_splitter.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace vell {
 
