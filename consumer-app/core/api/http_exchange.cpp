@@ -12,29 +12,11 @@ namespace vell {
 
 ReplyWatcher::ReplyWatcher(QObject* reply) {
     auto* r = qobject_cast<QNetworkReply*>(reply);
-    auto wake = [this] { _wake(true); };
+    auto wake = [this] { this->wake(); };
     connect(r, &QNetworkReply::metaDataChanged, this, wake);
     connect(r, &QNetworkReply::readyRead, this, wake);
     connect(r, &QNetworkReply::finished, this, wake);
     connect(r, &QNetworkReply::errorOccurred, this, wake);
-    _timer.setSingleShot(true);
-    _timer.setTimerType(Qt::PreciseTimer);
-    connect(&_timer, &QTimer::timeout, this, [this] { _wake(false); });
-}
-
-void ReplyWatcher::_arm(std::coroutine_handle<> waiter, std::chrono::milliseconds limit) {
-    _waiter = waiter;
-    _woken = false;
-    _timer.start(limit);
-}
-
-void ReplyWatcher::_wake(bool byReply) {
-    if (!_waiter) return;
-    const std::coroutine_handle<> waiter = std::exchange(_waiter, nullptr);
-    _timer.stop();
-    _woken = byReply;
-    QMetaObject::invokeMethod(
-        this, [waiter] { waiter.resume(); }, Qt::QueuedConnection);
 }
 
 namespace {

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "api/api_texts.h"
+#include "wakeup.h"
 
 #include <QByteArray>
 #include <QCoroTask>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
-#include <QObject>
-#include <QTimer>
-
-#include <coroutine>
 
 #include <chrono>
 #include <optional>
@@ -21,30 +18,10 @@ struct ExchangeLimits {
     std::chrono::milliseconds body = api_texts::kBodyLimit;
 };
 
-// Wakes the waiting exchange on anything the reply reports, or when the wait runs out. One
-// waiter at a time; its resumption is posted, never run inside the reply's own signal.
-class ReplyWatcher : public QObject {
-    Q_OBJECT
+// Wakes the waiting exchange on anything the reply reports, or when the wait runs out.
+class ReplyWatcher : public Wakeup {
 public:
     explicit ReplyWatcher(QObject* reply);
-
-    struct Wait {
-        ReplyWatcher* watcher;
-        std::chrono::milliseconds limit;
-        bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> waiter) { watcher->_arm(waiter, limit); }
-        // False when the limit ran out first.
-        bool await_resume() const noexcept { return watcher->_woken; }
-    };
-    Wait next(std::chrono::milliseconds limit) { return Wait{this, limit}; }
-
-private:
-    void _arm(std::coroutine_handle<> waiter, std::chrono::milliseconds limit);
-    void _wake(bool byReply);
-
-    QTimer _timer;
-    std::coroutine_handle<> _waiter;
-    bool _woken = false;
 };
 
 // One HTTP exchange with the limits of the control plane: the status within the header limit,

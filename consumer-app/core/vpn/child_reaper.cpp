@@ -1,0 +1,56 @@
+#include "vpn/child_reaper.h"
+
+#include "vpn/transport_texts.h"
+
+#include <QDeadlineTimer>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace vell {
+
+namespace {
+
+int milliseconds(std::chrono::milliseconds duration) {
+    return static_cast<int>(duration.count());
+}
+
+} // namespace
+
+ChildReaper::ChildReaper(std::chrono::milliseconds grace) : _grace(grace) {}
+
+ChildReaper::~ChildReaper() {
+    const QDeadlineTimer deadline(transport_texts::kFinalExitWait);
+    for (const auto& child : _children) {
+        if (child->state() == QProcess::NotRunning) continue;
+        if (child->waitForFinished(std::max(0, static_cast<int>(deadline.remainingTime()))))
+            continue;
+        child->kill();
+        child->waitForFinished(milliseconds(transport_texts::kKillGrace));
+    }
+}
+
+void ChildReaper::retire(std::unique_ptr<QProcess> process) {
+    process->closeWriteChannel();
+    process->closeReadChannel(QProcess::StandardOutput);
+    if (process->state() == QProcess::NotRunning) return;
+
+    QProcess* child = process.get();
+    _children.push_back(std::move(process));
+    // Dropped from the event loop, never inside the process's own signal; a start that fails
+    // late ends in NotRunning too, without a finished signal.
+    connect(child, &QProcess::stateChanged, this, [this, child](QProcess::ProcessState state) {
+        if (state == QProcess::NotRunning)
+            QTimer::singleShot(0, this, [this, child] { _drop(child); });
+    });
+    QTimer::singleShot(_grace, child, [child] {
+        child->terminate();
+        QTimer::singleShot(transport_texts::kKillGrace, child, [child] { child->kill(); });
+    });
+}
+
+void ChildReaper::_drop(QProcess* process) {
+    std::erase_if(_children, [process](const auto& child) { return child.get() == process; });
+}
+
+} // namespace vell

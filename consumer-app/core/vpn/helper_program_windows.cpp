@@ -1,0 +1,9 @@
+#include "vpn/helper_program.h"
+
+namespace vell {
+
+QString helperProgramName() {
+    return QStringLiteral("vellvpn-helper.exe");
+}
+
+} // namespace vell

@@ -1,0 +1,105 @@
+#include "vpn/process_tunnel_transport.h"
+
+#include "errors.h"
+#include "vpn/helper_program.h"
+
+#include <QCoreApplication>
+#include <QCoroFuture>
+#include <QDir>
+#include <QPromise>
+
+#include <exception>
+#include <utility>
+
+namespace vell {
+
+namespace {
+
+QByteArray encode(const Json& message) {
+    try {
+        return json::dump(message);
+    } catch (const Json::exception&) {
+        throw FormatError(QStringLiteral("tunnel request is not valid UTF-8"));
+    }
+}
+
+} // namespace
+
+ProcessTunnelTransport::ProcessTunnelTransport(QString program,
+                                               std::chrono::milliseconds responseLimit,
+                                               std::chrono::milliseconds exitGrace)
+    : _program(std::move(program)), _responseLimit(responseLimit), _reaper(exitGrace),
+      _tail(QtFuture::makeReadyFuture()) {}
+
+ProcessTunnelTransport::~ProcessTunnelTransport() {
+    _reset();
+}
+
+QCoro::Task<Json> ProcessTunnelTransport::request(Json message) {
+    // Queued: this step starts when the previous one has ended, whatever its outcome.
+    auto done = std::make_shared<QPromise<void>>();
+    done->start();
+    const QFuture<void> previous = std::exchange(_tail, done->future());
+    co_await previous;
+
+    std::exception_ptr failure;
+    Json status;
+    try {
+        status = co_await _exchange(std::move(message));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) _reset();
+    done->finish();
+    if (failure) std::rethrow_exception(failure);
+    co_return status;
+}
+
+QCoro::Task<> ProcessTunnelTransport::close() {
+    const QFuture<void> pending = _tail;
+    co_await pending;
+    _reset();
+}
+
+QCoro::Task<Json> ProcessTunnelTransport::_exchange(Json message) {
+    _start();
+    const QByteArray text = encode(message);
+    if (text.size() > transport_texts::kMaxRequestBytes)
+        throw FormatError(transport_texts::tooLarge);
+    if (_process->error() == QProcess::FailedToStart) throw TransportError(_process->errorString());
+    // The write is buffered; should the child refuse it later (its input closed), what it
+    // still writes or the end of its output decides, within the time limit.
+    if (!_process->isWritable() || _process->write(text + '\n') != text.size() + 1)
+        throw StateError(transport_texts::stdioNotConnected);
+
+    const QByteArray line = co_await _lines->next(_responseLimit);
+    const Json response = json::parse(line);
+    if (!response.is_object())
+        throw FormatError(QStringLiteral("tunnel helper response is not an object"));
+    if (!json::isTrue(json::valueOf(response, "ok")))
+        throw StateError(transport_texts::operationFailed);
+    Json status = json::valueOf(response, "status");
+    if (!status.is_object()) throw TypeError(QStringLiteral("\"status\" is not an object"));
+    co_return status;
+}
+
+void ProcessTunnelTransport::_start() {
+    if (_process) return;
+    _process = std::make_unique<QProcess>();
+    _process->setProgram(
+        _program.isEmpty()
+            ? QDir(QCoreApplication::applicationDirPath()).filePath(helperProgramName())
+            : _program);
+    _process->setArguments({transport_texts::launcherArgument});
+    _process->setStandardErrorFile(QProcess::nullDevice());
+    _lines = std::make_unique<HelperOutput>(*_process);
+    _process->start();
+}
+
+void ProcessTunnelTransport::_reset() {
+    // The reader goes first, so that nothing of the old session reaches a later request.
+    _lines.reset();
+    if (_process) _reaper.retire(std::exchange(_process, nullptr));
+}
+
+} // namespace vell
