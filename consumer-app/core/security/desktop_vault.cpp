@@ -2,8 +2,10 @@
 
 #include "errors.h"
 
+#include "security/wipe.h"
 #include <QByteArray>
 #include <QCoroFuture>
+
 #include <sodium.h>
 
 #include <array>
@@ -30,10 +32,6 @@ struct KeyBytes {
 void requireSodium() {
     static const bool ready = sodium_init() >= 0;
     if (!ready) throw StateError(QStringLiteral("libsodium could not start"));
-}
-
-void wipe(QByteArray& bytes) {
-    sodium_memzero(bytes.data(), static_cast<std::size_t>(bytes.size()));
 }
 
 QString encode(const KeyBytes& key) {

@@ -49,8 +49,14 @@ void ChildReaper::retire(std::unique_ptr<QProcess> process) {
     });
 }
 
+QCoro::Task<> ChildReaper::settled() {
+    while (!_children.empty())
+        co_await _exited.next(transport_texts::kSettleCheck);
+}
+
 void ChildReaper::_drop(QProcess* process) {
     std::erase_if(_children, [process](const auto& child) { return child.get() == process; });
+    _exited.wake();
 }
 
 } // namespace vell

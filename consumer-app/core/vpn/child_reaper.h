@@ -1,5 +1,8 @@
 #pragma once
 
+#include "wakeup.h"
+
+#include <QCoroTask>
 #include <QObject>
 #include <QProcess>
 
@@ -22,11 +25,17 @@ public:
 
     void retire(std::unique_ptr<QProcess> process);
 
+    // Completes once every retired helper has exited (the grace period bounds the wait). A new
+    // session waits for this: the broker of the one before holds the machine's only broker
+    // lock until it has stopped its tunnel, and a new broker started before that is refused.
+    QCoro::Task<> settled();
+
 private:
     void _drop(QProcess* process);
 
     std::chrono::milliseconds _grace;
     std::vector<std::unique_ptr<QProcess>> _children;
+    Wakeup _exited;
 };
 
 } // namespace vell

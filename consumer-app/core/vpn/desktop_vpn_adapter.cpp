@@ -2,9 +2,8 @@
 
 #include "errors.h"
 #include "json_variant.h"
+#include "security/wipe.h"
 #include "vpn/vpn_texts.h"
-
-#include <sodium.h>
 
 #include <array>
 
@@ -42,11 +41,6 @@ VpnStatus phaseOnly(VpnPhase phase) {
     VpnStatus status;
     status.phase = phase;
     return status;
-}
-
-void wipe(QString& text) {
-    sodium_memzero(text.data(), static_cast<std::size_t>(text.size()) * sizeof(QChar));
-    text.clear();
 }
 
 } // namespace
@@ -92,6 +86,7 @@ QCoro::Task<> DesktopVpnAdapter::connect(PeerConfig config, bool switching) {
     QString privateKey = co_await _vault.privateKey();
     settings["private_key"] = privateKey.toStdString();
     wipe(privateKey);
+    privateKey.clear();
     _set(phaseOnly(switching ? VpnPhase::switching : VpnPhase::connecting));
     Json message = request("connect");
     message["config"] = std::move(settings);

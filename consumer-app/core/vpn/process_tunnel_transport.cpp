@@ -1,6 +1,7 @@
 #include "vpn/process_tunnel_transport.h"
 
 #include "errors.h"
+#include "security/wipe.h"
 #include "vpn/helper_program.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,11 @@ QByteArray encode(const Json& message) {
         throw FormatError(QStringLiteral("tunnel request is not valid UTF-8"));
     }
 }
+
+struct WipedOnExit {
+    QByteArray& bytes;
+    ~WipedOnExit() { wipe(bytes); }
+};
 
 } // namespace
 
@@ -62,14 +68,19 @@ QCoro::Task<> ProcessTunnelTransport::close() {
 }
 
 QCoro::Task<Json> ProcessTunnelTransport::_exchange(Json message) {
+    if (!_process) co_await _reaper.settled();
     _start();
-    const QByteArray text = encode(message);
-    if (text.size() > transport_texts::kMaxRequestBytes)
+    // A "connect" request carries the device's private key: no copy outlives the write.
+    QByteArray text = encode(message);
+    wipeTexts(message);
+    text.append('\n');
+    const WipedOnExit wiped{text};
+    if (text.size() - 1 > transport_texts::kMaxRequestBytes)
         throw FormatError(transport_texts::tooLarge);
     if (_process->error() == QProcess::FailedToStart) throw TransportError(_process->errorString());
     // The write is buffered; should the child refuse it later (its input closed), what it
     // still writes or the end of its output decides, within the time limit.
-    if (!_process->isWritable() || _process->write(text + '\n') != text.size() + 1)
+    if (!_process->isWritable() || _process->write(text) != text.size())
         throw StateError(transport_texts::stdioNotConnected);
 
     const QByteArray line = co_await _lines->next(_responseLimit);

@@ -24,6 +24,9 @@ inline constexpr qsizetype kMaxHeldOutputBytes = 64 * 1024;
 // running after this is asked to terminate, and killed if it is still there a little later.
 inline constexpr std::chrono::milliseconds kExitGrace{60'000};
 inline constexpr std::chrono::milliseconds kKillGrace{5'000};
+// How often a new session that waits for the old helpers to exit looks again, besides being
+// woken by each exit.
+inline constexpr std::chrono::milliseconds kSettleCheck{1'000};
 // How long the transport's destruction, at the end of the app's run, waits for helpers to exit
 // before it kills them.
 inline constexpr std::chrono::milliseconds kFinalExitWait{3'000};

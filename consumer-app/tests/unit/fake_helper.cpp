@@ -16,6 +16,8 @@
 //   flood-stderr writes 64 MiB to standard error, then behaves as "answer"
 //   endless      reads one line, then writes one line without end until its input ends
 //   linger       "answer", but ignores the end of input and SIGTERM
+//   slow-exit    "answer", then after the end of input waits the delay, appends "exit PID"
+//                and exits
 #include <nlohmann/json.hpp>
 
 #include <poll.h>
@@ -158,6 +160,10 @@ int main(int argc, char** argv) {
         if (mode == "once") return 0;
     }
     log("eof");
+    if (mode == "slow-exit") {
+        pause(std::stoi(environment("VELL_FAKE_HELPER_DELAY")));
+        log("exit");
+    }
     if (mode == "linger")
         for (;;)
             pause(1000);

@@ -289,6 +289,24 @@ TEST_F(ProcessTunnelTransportTest, CloseLetsQueuedRequestsFinishThenEndsTheHelpe
     EXPECT_EQ(started().size(), 2U);
 }
 
+// The broker of a closed session still holds the machine's broker lock while it stops its
+// tunnel; a new helper started before it is gone would be refused.
+TEST_F(ProcessTunnelTransportTest, ANewSessionStartsOnlyAfterTheHelperBeforeItHasExited) {
+    use("slow-exit");
+    qputenv("VELL_FAKE_HELPER_DELAY", "500");
+    ProcessTunnelTransport transport(QStringLiteral(VELL_FAKE_HELPER));
+    test::run(transport.request(kHello));
+    test::run(transport.close());
+    use("answer");
+    EXPECT_EQ(test::run(transport.request(kHello))["message"], "1");
+    const std::vector<qint64> pids = started();
+    ASSERT_EQ(pids.size(), 2U);
+    EXPECT_EQ(log(), (QStringList{QStringLiteral("start %1").arg(pids[0]),
+                                  QStringLiteral("eof %1").arg(pids[0]),
+                                  QStringLiteral("exit %1").arg(pids[0]),
+                                  QStringLiteral("start %1").arg(pids[1])}));
+}
+
 TEST_F(ProcessTunnelTransportTest, AHelperThatDoesNotEndIsStoppedAfterTheGracePeriod) {
     use("linger");
     ProcessTunnelTransport transport(QStringLiteral(VELL_FAKE_HELPER),
