@@ -11,6 +11,7 @@ GATEWAY=10.70.9.1
 SERVER_IP=198.51.100.1
 BASE_RESOLVER=198.51.100.53
 PROBE=203.0.113.7
+APP_GATEWAY=10.70.1.1 # the development control plane's first gateway
 
 WORK=$(mktemp -d /tmp/vellvpn-e2e.XXXXXX)
 HOLDERS=()
@@ -120,12 +121,11 @@ setup() {
     (umask 077; wg genkey >"$WORK/srv.key"; wg genkey >"$WORK/cli.key")
     SRV_PUB=$(wg pubkey <"$WORK/srv.key")
     CLI_KEY=$(cat "$WORK/cli.key")
-    local cli_pub
-    cli_pub=$(wg pubkey <"$WORK/cli.key")
+    CLI_PUB=$(wg pubkey <"$WORK/cli.key")
     srv wireguard-go -f wg0 >/dev/null 2>&1 &
     for _ in $(seq 500); do srv test -S /run/wireguard/wg0.sock && break; sleep 0.01; done
     srv wg set wg0 listen-port "$listen" private-key "$WORK/srv.key" \
-        peer "$cli_pub" allowed-ips "$TUNNEL_IP/32,fd70::9:2/128"
+        peer "$CLI_PUB" allowed-ips "$TUNNEL_IP/32,fd70::9:2/128"
     srv ip addr add "$GATEWAY/24" dev wg0
     srv ip -6 addr add fd70::9:1/64 dev wg0
     srv ip link set wg0 mtu 1280 up
@@ -252,7 +252,8 @@ connect_and_wait() {
 # The tunnel carries traffic, routes every outside address and names the Shield gateway as the
 # only resolver.
 assert_tunnel_works() {
-    cli ping -c 1 -W 3 "$GATEWAY" >/dev/null || fail "no ping to the gateway through the tunnel"
+    local gateway=${1:-$GATEWAY}
+    cli ping -c 1 -W 3 "$gateway" >/dev/null || fail "no ping to the gateway through the tunnel"
     local route
     route=$(cli ip route get "$PROBE")
     [[ $route == *"dev VellVPN"* ]] || fail "outside address not routed through the tunnel: $route"
@@ -260,5 +261,70 @@ assert_tunnel_works() {
     [[ $route != *"dev VellVPN"* ]] || fail "the tunnel's own packets would enter the tunnel: $route"
     local resolvers
     resolvers=$(cli grep '^nameserver' /etc/resolv.conf)
-    expect_eq "$resolvers" "nameserver $GATEWAY"
+    expect_eq "$resolvers" "nameserver $gateway"
 }
+
+assert_app_tunnel() { assert_tunnel_works "$APP_GATEWAY"; }
+
+# The app side: the development control plane and the real app core (a console that drives the
+# controller line by line), both in the client's namespaces; the control plane mirrors every
+# registration into the server's WireGuard peer list through a peer command, which logs them.
+E2E_DIR=/opt/vellvpn-e2e
+PILOT_TOKEN=e2e-pilot-token-0123456789abcdefghijkl
+
+start_control_plane() {
+    cli install -d -m 0700 "$E2E_DIR"
+    cat >"$WORK/peer-command" <<SCRIPT
+#!/bin/sh
+set -eu
+echo "\$1 \$2" >>$E2E_DIR/peers.log
+case \$1 in
+add) exec nsenter -t $SRV -n -m wg set wg0 peer "\$2" allowed-ips "\$3,\$4" ;;
+remove) exec nsenter -t $SRV -n -m wg set wg0 peer "\$2" remove ;;
+esac
+exit 2
+SCRIPT
+    cli sh -c 'cat >"$1" && chmod 0700 "$1"' sh "$E2E_DIR/peer-command" <"$WORK/peer-command"
+    cli touch "$E2E_DIR/peers.log"
+    cli "$DEV_CONTROL_PLANE" --port 0 --difficulty 20 --pilot-token "$PILOT_TOKEN" \
+        --ca-out "$E2E_DIR/ca.pem" --tunnel-endpoint "$SERVER_IP:51820" \
+        --tunnel-server-key "$SRV_PUB" --peer-command "$E2E_DIR/peer-command" \
+        >"$WORK/control-plane.out" 2>"$WORK/control-plane.err" &
+    LAUNCHERS+=("$!")
+    for _ in $(seq 500); do
+        API=$(head -n 1 "$WORK/control-plane.out")
+        [ -n "$API" ] && return 0
+        sleep 0.01
+    done
+    fail "the control plane did not start: $(cat "$WORK/control-plane.err")"
+}
+
+start_app() {
+    cli install -m 0755 "$APP_CONSOLE" /opt/vellvpn/vellvpn-app-console
+    mkfifo "$WORK/app.in" "$WORK/app.out"
+    nsenter -t "$CLI" -n -m -- env QT_QPA_PLATFORM=offscreen sh "$SECRET_SERVICE_WRAPPER" \
+        /opt/vellvpn/vellvpn-app-console --api "$API" --ca "$E2E_DIR/ca.pem" \
+        --pilot-token "$PILOT_TOKEN" --preferences "$E2E_DIR/preferences.json" \
+        <"$WORK/app.in" >"$WORK/app.out" 2>"$WORK/app.err" &
+    LAUNCHERS+=("$!")
+    exec {APP_W}>"$WORK/app.in"
+    exec {APP_R}<"$WORK/app.out"
+}
+
+# app COMMAND: runs one controller action and prints the state line it answers with.
+app() {
+    local line
+    printf '%s\n' "$1" >&"$APP_W"
+    IFS= read -r -t 120 line <&"$APP_R" || fail "no answer from the app to $1: $(tail -n 5 "$WORK/app.err")"
+    jq -e 'has("failure") | not' >/dev/null <<<"$line" || fail "the app failed on $1: $line"
+    printf '%s\n' "$line"
+}
+
+# field STATE FILTER: one value of a state line, as jq prints it raw.
+field() { jq -r "$2" <<<"$1"; }
+
+expect_field() { expect_eq "$(field "$1" "$2")" "$3"; }
+
+server_peers() { srv wg show wg0 peers | sort | tr '\n' ' '; }
+
+peer_log() { cli cat "$E2E_DIR/peers.log" | tr '\n' ';'; }

@@ -119,6 +119,71 @@ case_stranger() {
     assert_clean
 }
 
+# The app's whole lifecycle through the real controller, client, key vault, transport and
+# helper: enrolment by proof of work, connect, switch, disconnect, access repair, reconnect and
+# deletion. The server's peer list follows the registrations at every step.
+case_app_lifecycle() {
+    setup flat
+    srv wg set wg0 peer "$CLI_PUB" remove
+    srv ip addr add "$APP_GATEWAY/24" dev wg0
+    start_control_plane
+    start_app
+    local s key first second installation times=()
+
+    s=$(app initialize)
+    expect_field "$s" '[.phase, .accepted, .endpoints, .installation] | @tsv' $'disconnected\tfalse\t0\t'
+    BASELINE=$(client_state) # now with the app's private keyring home in /tmp
+    s=$(app accept)
+    expect_field "$s" '[.accepted, .endpoints > 0, .load_error, .installation != null] | @tsv' \
+        $'true\ttrue\t\ttrue'
+    installation=$(field "$s" .installation)
+    s=$(app "onboard privacy")
+    expect_field "$s" .selected vpn-privacy-ca
+    first=$(field "$(app key)" .key)
+
+    app connect >/dev/null
+    s=$(app "wait-connected 30")
+    expect_field "$s" '[.phase, .endpoint_id, (.handshake_at | type)] | @tsv' $'connected\tvpn-privacy-ca\tnumber'
+    times+=("$(field "$s" .connect_ms)")
+    expect_eq "$(server_peers)" "$first "
+    assert_app_tunnel
+
+    s=$(app "select vpn-gaming-sg")
+    s=$(app "wait-connected 30")
+    expect_field "$s" '[.phase, .endpoint_id, .selected] | @tsv' $'connected\tvpn-gaming-sg\tvpn-gaming-sg'
+    times+=("$(field "$s" .connect_ms)")
+    expect_eq "$(peer_log)" "add $first;remove $first;add $first;"
+    expect_eq "$(server_peers)" "$first "
+    assert_app_tunnel
+
+    s=$(app disconnect)
+    expect_field "$s" '[.phase, .message] | @tsv' $'disconnected\t'
+    expect_eq "$(server_peers)" ""
+    assert_clean
+
+    s=$(app reset)
+    expect_field "$s" '[.phase, .message, .endpoints > 0] | @tsv' \
+        $'disconnected\tConnection access reset. Your next connection will use a new device key.\ttrue'
+    [ "$(field "$s" .installation)" != "$installation" ] || fail "repair kept the old session"
+    second=$(field "$(app key)" .key)
+    [ "$second" != "$first" ] || fail "repair kept the old device key"
+
+    app connect >/dev/null
+    s=$(app "wait-connected 30")
+    expect_field "$s" '[.phase, .endpoint_id] | @tsv' $'connected\tvpn-gaming-sg'
+    times+=("$(field "$s" .connect_ms)")
+    expect_eq "$(server_peers)" "$second "
+    assert_app_tunnel
+
+    s=$(app delete)
+    expect_field "$s" '[.result, .phase, .persona, .selected, .accepted, .endpoints, .installation] | @tsv' \
+        $'Installation data deleted. VPN consent withdrawn.\tdisconnected\t\t\tfalse\t0\t'
+    expect_eq "$(server_peers)" ""
+    assert_clean
+    expect_eq "$(cli jq -c . "$E2E_DIR/preferences.json")" '{}'
+    log "connect to established (first, switch, after repair): ${times[*]} ms; median $(printf '%s\n' "${times[@]}" | sort -n | sed -n 2p) ms"
+}
+
 case "$CASE" in
     connect_flat) case_connect flat ;;
     connect_routed) case_connect routed ;;
@@ -127,6 +192,7 @@ case "$CASE" in
     second_launcher) case_second_launcher ;;
     input_closed) case_input_closed ;;
     stranger) case_stranger ;;
+    app_lifecycle) case_app_lifecycle ;;
     *) fail "unknown case $CASE" ;;
 esac
 log "PASS $CASE"
