@@ -12,6 +12,7 @@
 #include "security/preferences_store.h"
 #include "security/secure_store.h"
 #include "vpn/desktop_vpn_adapter.h"
+#include "vpn/network_settings.h"
 #include "vpn/process_tunnel_transport.h"
 
 #include <QCommandLineParser>
@@ -192,7 +193,7 @@ int main(int argc, char** argv) {
     LocalPreferences preferences(preferencesStore);
     DesktopKeyVault vault(secrets);
     ProcessTunnelTransport transport;
-    DesktopVpnAdapter adapter(vault, transport);
+    DesktopVpnAdapter adapter(vault, transport, openNetworkSettings);
     AppController controller(preferences, repository, adapter, client);
     Console console(client, controller, adapter);
     return app.exec();
