@@ -316,6 +316,7 @@ app() {
     local line
     printf '%s\n' "$1" >&"$APP_W"
     IFS= read -r -t 120 line <&"$APP_R" || fail "no answer from the app to $1: $(tail -n 5 "$WORK/app.err")"
+    log "app: $line" >&2
     jq -e 'has("failure") | not' >/dev/null <<<"$line" || fail "the app failed on $1: $line"
     printf '%s\n' "$line"
 }
