@@ -181,6 +181,8 @@ case_app_lifecycle() {
     expect_eq "$(server_peers)" ""
     assert_clean
     expect_eq "$(cli jq -c . "$E2E_DIR/preferences.json")" '{}'
+    # The device key went with the data: asking for one now makes a new one.
+    [ "$(field "$(app key)" .key)" != "$second" ] || fail "deletion kept the device key"
     log "connect to established (first, switch, after repair): ${times[*]} ms; median $(printf '%s\n' "${times[@]}" | sort -n | sed -n 2p) ms"
 }
 
