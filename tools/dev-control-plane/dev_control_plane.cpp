@@ -141,6 +141,7 @@ void DevControlPlane::_read(QSslSocket* socket) {
 
 void DevControlPlane::_respond(QSslSocket* socket, const RecordedRequest& request) {
     const Fault fault = _faults.value(request.path);
+    if (fault.once) _faults.remove(request.path);
     if (fault.closeWithoutAnswer) {
         socket->disconnectFromHost();
         return;

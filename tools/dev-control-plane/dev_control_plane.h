@@ -29,6 +29,7 @@ struct Fault {
     bool endless = false;  // never-ending chunked body
     int chunkDelayMs = 0;  // pause between body chunks (chunked)
     bool closeWithoutAnswer = false;
+    bool once = false; // only the next request of the path meets the fault
 };
 
 // A registration as a WireGuard server sees it: added when registered, removed on revocation

@@ -220,6 +220,20 @@ TEST_F(ControlPlaneTest, TimeLimitsForHeadersAndBody) {
     EXPECT_THROW(fetch(), TimeoutError);
 }
 
+// A connection closed before any answer makes the network layer send the request again by
+// itself; the client must not let a request reach the service twice unnoticed.
+TEST_F(ControlPlaneTest, ARequestSentTwiceFails) {
+    fetch();
+    Fault closed;
+    closed.closeWithoutAnswer = true;
+    closed.once = true;
+    _service.setFault("/v1/endpoints", closed);
+    _service.clearRequests();
+    EXPECT_THROW(fetch(), TransportError);
+    EXPECT_EQ(_service.count("GET", "/v1/endpoints"), 2);
+    EXPECT_EQ(fetch().size(), 8);
+}
+
 TEST_F(ControlPlaneTest, CatalogSourceAndElements) {
     _service.setAnswer("/v1/endpoints", Json{{"source", "staging"}, {"endpoints", Json::array()}});
     EXPECT_EQ(failureOf<FormatError>([this] { fetch(); }), "Unexpected catalog source");
