@@ -80,10 +80,13 @@ QCoro::Task<> AppController::connect(bool switching) {
         failure = std::current_exception();
     }
 
-    // Nothing of a failed or superseded attempt stays registered on the service; the revocation
-    // is tried once and its own failure changes nothing.
-    if (step == Step::registered ||
-        (step == Step::registering && refusedAfterRegistering(failure))) {
+    // A registration that answers after the attempt was superseded is given back, and so is the
+    // registration of an attempt that failed; the revocation is tried once and its own failure
+    // changes nothing. A superseded attempt that failed leaves the service alone: a newer
+    // attempt may have registered the same location again.
+    const bool registered =
+        step == Step::registered || (step == Step::registering && refusedAfterRegistering(failure));
+    if (registered && (!failure || !superseded())) {
         try {
             co_await _client.revoke(endpointId);
         } catch (...) {

@@ -84,6 +84,12 @@ QCoro::Task<> DesktopVpnAdapter::connect(PeerConfig config, bool switching) {
     for (const char* key : kConfigKeys)
         settings[key] = json::valueOf(config.values(), key);
     QString privateKey = co_await _vault.privateKey();
+    // A disconnect while the key was read ended the session: starting a tunnel now would open a
+    // new helper session that nothing tracks.
+    if (!_ready) {
+        wipe(privateKey);
+        throw StateError(vpn_texts::permissionRequired);
+    }
     settings["private_key"] = privateKey.toStdString();
     wipe(privateKey);
     privateKey.clear();
@@ -133,8 +139,15 @@ QCoro::Task<> DesktopVpnAdapter::disconnect() {
     if (_ready) {
         _ready = false;
         const Json status = co_await _transport.request(request("disconnect"));
-        _set(statusOf(status));
+        // The session ends even when its last answer cannot be read.
+        std::exception_ptr unreadable;
+        try {
+            _set(statusOf(status));
+        } catch (...) {
+            unreadable = std::current_exception();
+        }
         co_await _transport.close();
+        if (unreadable) std::rethrow_exception(unreadable);
         co_return;
     }
     if (_status.phase != VpnPhase::disconnected) throw StateError(vpn_texts::stopUnconfirmed);

@@ -135,6 +135,22 @@ TEST_F(ControllerTest, DisconnectDuringRegistrationRevokesTheLateRegistration) {
     EXPECT_FALSE(service.peers().contains("vpn-gaming-sg"));
 }
 
+TEST_F(ControllerTest, ASupersededAttemptThatFailsLeavesANewerRegistrationAlone) {
+    startReady();
+    adapter.hold("connect");
+    adapter.fail("connect");
+    auto attempt = controller().connect();
+    ASSERT_TRUE(waitFor([this] { return adapter.waiting("connect"); }));
+    run(controller().disconnect());
+    EXPECT_FALSE(service.peers().contains("vpn-gaming-sg"));
+    // Meanwhile the location is registered again, as a newer attempt would.
+    run(client->registerPeer("vpn-gaming-sg", "device-key-1"));
+    adapter.release("connect");
+    run(std::move(attempt));
+    EXPECT_EQ(describe(controller().status()), "disconnected");
+    EXPECT_EQ(service.peers().value("vpn-gaming-sg"), "device-key-1");
+}
+
 TEST_F(ControllerTest, DisconnectOutcomes) {
     struct Case {
         const char* name;

@@ -260,6 +260,30 @@ TEST_F(DesktopAdapterTest, AConnectAnswerAfterDisconnectIsDroppedAndStartsNoPoll
     EXPECT_EQ(published[2].phase, VpnPhase::disconnected);
 }
 
+TEST_F(DesktopAdapterTest, ADisconnectWhileTheKeyIsReadEndsTheConnect) {
+    prepare();
+    forget();
+    QPromise<void> unlocked;
+    unlocked.start();
+    store.readGate = unlocked.future();
+    auto connecting = adapter.connect(config, false);
+    QTest::qWait(1);
+    transport.answer(helperStatus("disconnected"));
+    test::run(adapter.disconnect());
+    unlocked.finish();
+    EXPECT_EQ(failureOf<StateError>(std::move(connecting)), "VPN permission is required");
+    EXPECT_EQ(transport.operations(), QStringList({"hello", "disconnect"}));
+    ASSERT_EQ(seen().size(), 1);
+    EXPECT_EQ(published[0].phase, VpnPhase::disconnected);
+}
+
+TEST_F(DesktopAdapterTest, ADisconnectAnswerThatIsNoStatusStillEndsTheSession) {
+    connect();
+    transport.answer(helperStatus("tunnelling"));
+    EXPECT_THROW(test::run(adapter.disconnect()), ArgumentError);
+    EXPECT_EQ(transport.closes, 1);
+}
+
 TEST_F(DesktopAdapterTest, APollAnswerAfterDisconnectIsDropped) {
     connect();
     const auto gate = transport.hold(connectedStatus());
@@ -329,5 +353,6 @@ TEST(DesktopVpnAdapter, APollThatOutlivesItsAdapterEndsQuietly) {
         adapter.reset();
         test::FakeTunnelTransport::release(held);
         waitIntervals(2); // under ASan, a poll resuming into the freed adapter is reported
+        EXPECT_EQ(transport.operations(), QStringList({"hello", "connect", "status"}));
     }
 }

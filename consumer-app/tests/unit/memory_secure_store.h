@@ -3,14 +3,18 @@
 #include "errors.h"
 #include "security/secure_store.h"
 
+#include <QCoroFuture>
+#include <QFuture>
 #include <QHash>
 
 namespace vell::test {
 
-// Secret texts in memory; each operation can be told to fail.
+// Secret texts in memory; each operation can be told to fail, and reads can be held back until
+// a future completes (a keyring waiting for the user to unlock it).
 class MemorySecureStore final : public SecureStore {
 public:
     QCoro::Task<std::optional<QString>> read(QString key) override {
+        if (readGate.isValid()) co_await QFuture<void>(readGate);
         if (failReads) throw StorageError("store refused the read");
         std::optional<QString> value;
         if (entries.contains(key)) value = entries.value(key);
@@ -27,6 +31,7 @@ public:
         co_return;
     }
     QHash<QString, QString> entries;
+    QFuture<void> readGate;
     bool failReads = false;
     bool failWrites = false;
     bool failRemoves = false;
