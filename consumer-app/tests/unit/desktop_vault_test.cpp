@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 using namespace vell;
+using test::failureOf;
 
 namespace {
 
@@ -34,15 +35,6 @@ public:
     test::MemorySecureStore inner;
     int writes = 0;
 };
-
-template <class Error> QString failureOf(QCoro::Task<QString> task) {
-    try {
-        test::run(std::move(task));
-    } catch (const Error& error) {
-        return error.text();
-    }
-    return QStringLiteral("no failure");
-}
 
 } // namespace
 

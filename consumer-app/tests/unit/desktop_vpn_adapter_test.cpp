@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 using namespace vell;
+using test::failureOf;
 
 namespace {
 
@@ -42,15 +43,6 @@ template <class Condition> bool eventually(Condition condition) {
 // Runs the event loop for this many poll intervals.
 void waitIntervals(int count) {
     QTest::qWait(static_cast<int>(kInterval.count()) * count);
-}
-
-template <class Error, class T> QString failureOf(QCoro::Task<T> task) {
-    try {
-        test::run(std::move(task));
-    } catch (const Error& error) {
-        return error.text();
-    }
-    return QStringLiteral("no failure");
 }
 
 struct DesktopAdapterTest : ::testing::Test {

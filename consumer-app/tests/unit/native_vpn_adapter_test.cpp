@@ -11,6 +11,7 @@
 #include <limits>
 
 using namespace vell;
+using test::failureOf;
 
 namespace {
 
@@ -43,15 +44,6 @@ struct NativeAdapterTest : ::testing::Test {
 
 QVariantMap statusMap(const QString& phase) {
     return {{"phase", phase}, {"endpoint_id", "vpn-privacy-ca"}};
-}
-
-template <class T> QString failureOf(QCoro::Task<T> task) {
-    try {
-        test::run(std::move(task));
-    } catch (const AppError& error) {
-        return error.text();
-    }
-    return QStringLiteral("no failure");
 }
 
 } // namespace

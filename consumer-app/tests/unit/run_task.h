@@ -1,7 +1,10 @@
 #pragma once
 
+#include "errors.h"
+
 #include <QCoroTask>
 #include <QEventLoop>
+#include <QString>
 
 #include <exception>
 #include <optional>
@@ -32,6 +35,17 @@ template <class T> T run(QCoro::Task<T> task) {
     if (!done) loop.exec();
     if (failure) std::rethrow_exception(failure);
     if constexpr (!std::is_void_v<T>) return std::move(*result);
+}
+
+// The text of the Error the task ends with, or "no failure"; a failure of another kind
+// propagates.
+template <class Error = AppError, class T> QString failureOf(QCoro::Task<T> task) {
+    try {
+        run(std::move(task));
+    } catch (const Error& error) {
+        return error.text();
+    }
+    return QStringLiteral("no failure");
 }
 
 } // namespace vell::test
