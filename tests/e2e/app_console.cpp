@@ -141,13 +141,13 @@ private:
         state["handshake_at"] = status.handshakeAt ? Json(*status.handshakeAt) : Json();
         state["selected"] = optionalText(_controller.selectedEndpointId());
         state["endpoints"] = _controller.endpoints().size();
-        state["persona"] =
-            _controller.persona() ? Json(personaName(*_controller.persona()).toStdString()) : Json();
+        state["persona"] = _controller.persona()
+                               ? Json(personaName(*_controller.persona()).toStdString())
+                               : Json();
         state["accepted"] = _controller.disclosureAccepted();
         state["load_error"] = optionalText(_controller.loadError());
         const auto& session = _client.session();
-        state["installation"] =
-            session ? session->value("installation_id", Json()) : Json();
+        state["installation"] = session ? session->value("installation_id", Json()) : Json();
         return state;
     }
 
