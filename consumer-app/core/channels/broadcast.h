@@ -72,7 +72,8 @@ public:
             shared->listeners.append({id, std::move(listener)});
             return Subscription([weak, id] {
                 if (const auto alive = weak.lock())
-                    alive->listeners.removeIf([id](const auto& entry) { return entry.first == id; });
+                    alive->listeners.removeIf(
+                        [id](const auto& entry) { return entry.first == id; });
             });
         });
     }
@@ -97,7 +98,8 @@ private:
 
     void _post(std::function<void(const Listener<T>&)> deliver) {
         QList<int> ids;
-        for (const auto& entry : _shared->listeners) ids.append(entry.first);
+        for (const auto& entry : _shared->listeners)
+            ids.append(entry.first);
         if (ids.isEmpty()) return;
         std::weak_ptr<Shared> weak = _shared;
         QTimer::singleShot(0, _context.get(), [weak, ids, deliver = std::move(deliver)] {
