@@ -6,7 +6,6 @@
 
 #include <QCoroFuture>
 #include <QDateTime>
-#include <QPromise>
 #include <QRegularExpression>
 #include <QSslConfiguration>
 #include <QtConcurrent>
@@ -91,31 +90,7 @@ QCoro::Task<Json> ControlPlaneClient::_send(QString method, QString path, std::o
 QCoro::Task<Json> ControlPlaneClient::request(QString method, QString path,
                                               std::optional<Json> body) {
     _checkDeletion();
-    if (!_sessionTask) {
-        auto promise = std::make_shared<QPromise<void>>();
-        _sessionTask = promise;
-        promise->start();
-        // Runs detached; every waiter, this one included, awaits the shared future.
-        [](ControlPlaneClient* client, std::shared_ptr<QPromise<void>> done) -> QCoro::Task<> {
-            try {
-                co_await client->_ensureSession();
-            } catch (...) {
-                done->setException(std::current_exception());
-            }
-            done->finish();
-        }(this, promise);
-    }
-    const std::shared_ptr<QPromise<void>> step = _sessionTask;
-    auto clearIfSame = [this, step] {
-        if (_sessionTask == step) _sessionTask.reset();
-    };
-    try {
-        co_await step->future();
-    } catch (...) {
-        clearIfSame();
-        throw;
-    }
-    clearIfSame();
+    co_await _sessionStep.run([this] { return _ensureSession(); });
     _checkDeletion();
     const Json& token = json::valueOf(*_session, "access_token");
     if (!token.is_string()) throw TypeError(QStringLiteral("\"access_token\" is not a text"));
@@ -218,12 +193,9 @@ QCoro::Task<bool> ControlPlaneClient::deleteInstallation() {
     _checkDeletion();
     _deletionInProgress = true;
     try {
-        if (_sessionTask) {
-            const QFuture<void> step = _sessionTask->future();
-            try {
-                co_await step;
-            } catch (...) {
-            }
+        try {
+            co_await _sessionStep.join();
+        } catch (...) {
         }
         const bool pending = co_await _deleteSavedInstallation();
         _deletionInProgress = false;

@@ -4,11 +4,11 @@
 #include "json_read.h"
 #include "models/peer_config.h"
 #include "security/credential_store.h"
+#include "shared_step.h"
 
 #include <QCoroTask>
 #include <QList>
 #include <QNetworkAccessManager>
-#include <QPromise>
 #include <QSslCertificate>
 #include <QUrl>
 
@@ -67,7 +67,7 @@ private:
     ControlPlaneSettings _settings;
     QNetworkAccessManager _httpClient;
     std::optional<Json> _session;
-    std::shared_ptr<QPromise<void>> _sessionTask; // the running session step
+    SharedStep _sessionStep; // the running session step
     bool _deletionInProgress = false;
 };
 

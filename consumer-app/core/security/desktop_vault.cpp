@@ -63,35 +63,11 @@ DesktopKeyVault::DesktopKeyVault(SecureStore& secrets) : _secrets(secrets) {
     requireSodium();
 }
 
-QCoro::Task<> DesktopKeyVault::_awaitPending(std::shared_ptr<QPromise<void>> step) {
-    try {
-        co_await step->future();
-    } catch (...) {
-        if (_pending == step) _pending.reset();
-        throw;
-    }
-    if (_pending == step) _pending.reset();
-}
-
 QCoro::Task<QString> DesktopKeyVault::privateKey() {
-    if (_pending) co_await _awaitPending(_pending);
+    co_await _pending.join();
     std::optional<QString> stored = co_await _secrets.read(secure_entries::wireguard);
     if (!stored) {
-        if (!_pending) {
-            auto promise = std::make_shared<QPromise<void>>();
-            _pending = promise;
-            promise->start();
-            // Runs detached; every reader, this one included, awaits the shared future.
-            [](DesktopKeyVault* vault, std::shared_ptr<QPromise<void>> done) -> QCoro::Task<> {
-                try {
-                    co_await vault->_generate();
-                } catch (...) {
-                    done->setException(std::current_exception());
-                }
-                done->finish();
-            }(this, promise);
-        }
-        co_await _awaitPending(_pending);
+        co_await _pending.run([this] { return _generate(); });
         stored = co_await _secrets.read(secure_entries::wireguard);
     }
     if (!stored) throw FormatError(kKeyUnavailable);

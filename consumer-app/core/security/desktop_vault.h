@@ -1,12 +1,10 @@
 #pragma once
 
 #include "security/secure_store.h"
+#include "shared_step.h"
 
 #include <QCoroTask>
-#include <QPromise>
 #include <QString>
-
-#include <memory>
 
 namespace vell {
 
@@ -28,11 +26,9 @@ public:
 
 private:
     QCoro::Task<> _generate();
-    // Waits for a shared generation; whoever sees it end clears _pending.
-    QCoro::Task<> _awaitPending(std::shared_ptr<QPromise<void>> step);
 
     SecureStore& _secrets;
-    std::shared_ptr<QPromise<void>> _pending; // the generation first readers share
+    SharedStep _pending; // the generation first readers share
 };
 
 } // namespace vell
