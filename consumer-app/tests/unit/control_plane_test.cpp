@@ -245,7 +245,9 @@ TEST_F(ControlPlaneTest, CatalogSourceAndElements) {
 }
 
 TEST_F(ControlPlaneTest, RenewsOnlyWithinSixtySecondsOfExpiry) {
-    _service.setSessionLifetime(61);
+    // Times are whole seconds: one second may pass between issue and use, so 62 is the
+    // shortest lifetime that stays outside the window either way.
+    _service.setSessionLifetime(62);
     fetch();
     fetch();
     EXPECT_EQ(_service.count("POST", "/v1/sessions/renew"), 0);
