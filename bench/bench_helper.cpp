@@ -1,4 +1,5 @@
 #include "config.h"
+#include "controller.h"
 #include "fakes.h"
 #include "protocol.h"
 

@@ -1,4 +1,4 @@
-#include "protocol.h"
+#include "controller.h"
 
 namespace vell {
 namespace {

@@ -1,6 +1,7 @@
 #include "roles.h"
 
 #include "protocol.h"
+#include "serve.h"
 
 namespace vell {
 

@@ -1,3 +1,7 @@
+#include "serve.h"
+
+#include "config.h"
+#include "controller.h"
 #include "protocol.h"
 
 #include <algorithm>

@@ -1,34 +1,17 @@
 #pragma once
 
+#include "config.h"
 #include "engine.h"
 #include "fd_linux.h"
+#include "host_linux.h"
 #include "result.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace vell {
-
-enum class dnsManager { resolved, resolvconf, none };
-
-// What the engine asks of the system, so that its steps can be followed with a fake.
-class linuxHost {
-public:
-    virtual ~linuxHost() = default;
-    virtual result<std::string> run(const std::string& tool, const std::vector<std::string>& args,
-                                    std::string_view input = {}) = 0;
-    virtual bool linkExists(const char* name) = 0;
-    virtual dnsManager dns() = 0;
-    // Runs the userspace WireGuard for the interface and waits until it takes configuration.
-    virtual error startUserspace(const char* name) = 0;
-    // Waits for the userspace WireGuard this host started, once its interface is gone.
-    virtual void endUserspace() = 0;
-};
-
-// The real system: tools run through runTool, wireguard-go as a child process.
-std::unique_ptr<linuxHost> systemHost();
 
 namespace engineErrors {
 inline constexpr const char* authorization = "authorization required";
@@ -52,16 +35,6 @@ std::string wireguardSettings(const peerConfig& config);
 // Latest handshake from "wg show NAME latest-handshakes": exactly one peer, key and time.
 result<std::int64_t> parseHandshake(std::string_view output);
 
-// Every directory from `dir` up to the root is owned by root and writable by nobody else.
-error checkInstallLocation(const std::string& dir);
-
-// Creates or opens the runtime directory: a real directory (no symbolic link), owned by root,
-// mode exactly 0700. `owner` is the required owner (root outside tests).
-result<uniqueFd> openRuntimeDirectory(const char* path, uid_t owner = 0);
-
-// Takes the one-broker-per-machine lock in the runtime directory without waiting.
-result<uniqueFd> takeLock(int runtimeDir);
-
 class linuxEngine final : public engine {
 public:
     linuxEngine(std::unique_ptr<linuxHost> host, uniqueFd runtimeDir, uniqueFd lock);
@@ -78,11 +51,5 @@ private:
     uniqueFd dir_;
     uniqueFd lock_;
 };
-
-// The resolved path of the running executable.
-result<std::string> ownExecutable();
-
-// Checks that this process may run the tunnel, takes the lock and opens the runtime directory.
-result<std::unique_ptr<engine>> newLinuxEngine();
 
 } // namespace vell

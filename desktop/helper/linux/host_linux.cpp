@@ -1,4 +1,4 @@
-#include "engine_linux.h"
+#include "host_linux.h"
 
 #include "names_linux.h"
 #include "process_linux.h"

@@ -1,14 +1,8 @@
-#include "broker_linux.h"
-#include "engine_linux.h"
-#include "fd_linux.h"
+#include "platform_linux.h"
+
 #include "launcher_linux.h"
 #include "names_linux.h"
-#include "roles.h"
-
-#include <csignal>
-#include <memory>
-#include <mutex>
-#include <thread>
+#include "runtime_linux.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -18,7 +12,42 @@
 namespace vell {
 namespace {
 
-// Termination requests: blocked in every thread from the start and read through a signalfd.
+uniqueFd terminationFd() {
+    const sigset_t set = terminationSignals();
+    return uniqueFd(::signalfd(-1, &set, SFD_CLOEXEC));
+}
+
+// helperMain's view of the shared broker connection.
+class borrowed final : public connection {
+public:
+    explicit borrowed(socketConnection& c) : c_(c) {}
+    byteReader& reader() override { return c_.reader(); }
+    byteWriter& writer() override { return c_.writer(); }
+    void close() override { c_.close(); }
+
+private:
+    socketConnection& c_;
+};
+
+error launch() {
+    const uniqueFd signals = terminationFd();
+    const auto exe = ownExecutable();
+    if (!exe.ok()) return exe.err;
+    launcherSetup setup;
+    setup.stopFd = signals.get();
+    const bool root = ::geteuid() == 0;
+    setup.brokerCommand = [root, path = exe.value](const std::string& socket, pid_t self) {
+        std::vector<std::string> command;
+        // pkexec replaces itself with the broker, so the started process is the broker.
+        if (!root) command.push_back(linuxNames::pkexecTool);
+        command.insert(command.end(), {path, brokerFlag, socket, std::to_string(self)});
+        return command;
+    };
+    return runLauncher(setup);
+}
+
+} // namespace
+
 sigset_t terminationSignals() {
     sigset_t set;
     sigemptyset(&set);
@@ -27,117 +56,62 @@ sigset_t terminationSignals() {
     return set;
 }
 
-uniqueFd terminationFd() {
-    const sigset_t set = terminationSignals();
-    return uniqueFd(::signalfd(-1, &set, SFD_CLOEXEC));
+linuxPlatform::~linuxPlatform() {
+    if (!watcher_.joinable()) return;
+    const char byte = 0;
+    [[maybe_unused]] const auto put = ::write(wakeWrite_.get(), &byte, 1);
+    watcher_.join();
 }
 
-class linuxPlatform final : public platform {
-public:
-    linuxPlatform() = default;
-    linuxPlatform(const linuxPlatform&) = delete;
-    linuxPlatform& operator=(const linuxPlatform&) = delete;
+result<std::unique_ptr<engine>> linuxPlatform::newEngine() {
+    return newLinuxEngine();
+}
 
-    ~linuxPlatform() override {
-        if (!watcher_.joinable()) return;
-        const char byte = 0;
-        [[maybe_unused]] const auto put = ::write(wakeWrite_.get(), &byte, 1);
-        watcher_.join();
+result<std::unique_ptr<connection>> linuxPlatform::transport(const std::vector<std::string>& args) {
+    using out = result<std::unique_ptr<connection>>;
+    switch (roleOf(args)) {
+    case role::launcher: {
+        const error relayed = launch();
+        if (!relayed.empty()) return out::failure(relayed);
+        return out{};
     }
+    case role::broker: {
+        auto c = openBroker(args, invokingUser());
+        if (!c.ok()) return out::failure(c.err);
+        // The watcher may outlive helperMain's hold on the connection.
+        broker_ = std::shared_ptr<socketConnection>(std::move(c.value));
+        out o;
+        o.value = std::make_unique<borrowed>(*broker_);
+        return o;
+    }
+    case role::cleanup:
+    case role::invalid:
+        break;
+    }
+    return out::failure(invalidInvocation);
+}
 
-    result<std::unique_ptr<engine>> newEngine() override { return newLinuxEngine(); }
-
-    result<std::unique_ptr<connection>> transport(const std::vector<std::string>& args) override {
-        using out = result<std::unique_ptr<connection>>;
-        switch (roleOf(args)) {
-        case role::launcher: {
-            const error relayed = launch();
-            if (!relayed.empty()) return out::failure(relayed);
-            return out{};
+void linuxPlatform::watchTermination(connection&) {
+    if (!broker_ || watcher_.joinable()) return;
+    uniqueFd signals = terminationFd();
+    int fds[2];
+    if (!signals || ::pipe2(fds, O_CLOEXEC) != 0) return;
+    wakeRead_.reset(fds[0]);
+    wakeWrite_.reset(fds[1]);
+    watcher_ = std::thread([this, s = std::move(signals), c = broker_] {
+        pollfd p[2] = {{s.get(), POLLIN, 0}, {wakeRead_.get(), POLLIN, 0}};
+        while (::poll(p, 2, -1) < 0) {
         }
-        case role::broker: {
-            auto c = openBroker(args, invokingUser());
-            if (!c.ok()) return out::failure(c.err);
-            // The watcher may outlive helperMain's hold on the connection.
-            broker_ = std::shared_ptr<socketConnection>(std::move(c.value));
-            out o;
-            o.value = std::make_unique<borrowed>(*broker_);
-            return o;
-        }
-        case role::cleanup:
-        case role::invalid:
-            break;
-        }
-        return out::failure(invalidInvocation);
+        if (p[0].revents != 0) c->close();
+    });
+}
+
+void linuxPlatform::writeOutput(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (put <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(put));
     }
+}
 
-    void watchTermination(connection&) override {
-        if (!broker_ || watcher_.joinable()) return;
-        uniqueFd signals = terminationFd();
-        int fds[2];
-        if (!signals || ::pipe2(fds, O_CLOEXEC) != 0) return;
-        wakeRead_.reset(fds[0]);
-        wakeWrite_.reset(fds[1]);
-        watcher_ = std::thread([this, s = std::move(signals), c = broker_] {
-            pollfd p[2] = {{s.get(), POLLIN, 0}, {wakeRead_.get(), POLLIN, 0}};
-            while (::poll(p, 2, -1) < 0) {
-            }
-            if (p[0].revents != 0) c->close();
-        });
-    }
-
-    void writeOutput(std::string_view bytes) override {
-        while (!bytes.empty()) {
-            const ssize_t put = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-            if (put <= 0) return;
-            bytes.remove_prefix(static_cast<std::size_t>(put));
-        }
-    }
-
-private:
-    // helperMain's view of the shared broker connection.
-    class borrowed final : public connection {
-    public:
-        explicit borrowed(socketConnection& c) : c_(c) {}
-        byteReader& reader() override { return c_.reader(); }
-        byteWriter& writer() override { return c_.writer(); }
-        void close() override { c_.close(); }
-
-    private:
-        socketConnection& c_;
-    };
-
-    static error launch() {
-        const uniqueFd signals = terminationFd();
-        const auto exe = ownExecutable();
-        if (!exe.ok()) return exe.err;
-        launcherSetup setup;
-        setup.stopFd = signals.get();
-        const bool root = ::geteuid() == 0;
-        setup.brokerCommand = [root, path = exe.value](const std::string& socket, pid_t self) {
-            std::vector<std::string> command;
-            // pkexec replaces itself with the broker, so the started process is the broker.
-            if (!root) command.push_back(linuxNames::pkexecTool);
-            command.insert(command.end(), {path, brokerFlag, socket, std::to_string(self)});
-            return command;
-        };
-        return runLauncher(setup);
-    }
-
-    std::shared_ptr<socketConnection> broker_;
-    std::thread watcher_;
-    uniqueFd wakeRead_;
-    uniqueFd wakeWrite_;
-};
-
-} // namespace
 } // namespace vell
-
-int main(int argc, char** argv) {
-    std::signal(SIGPIPE, SIG_IGN);
-    const sigset_t blocked = vell::terminationSignals();
-    ::pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    vell::linuxPlatform p;
-    return vell::helperMain(args, p);
-}

@@ -1,5 +1,7 @@
-#include "engine_linux.h"
+#include "runtime_linux.h"
 
+#include "engine_linux.h"
+#include "host_linux.h"
 #include "names_linux.h"
 
 #include <array>

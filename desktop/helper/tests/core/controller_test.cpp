@@ -1,5 +1,5 @@
+#include "controller.h"
 #include "fakes.h"
-#include "protocol.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "clock.h"
 #include "config.h"
 #include "engine.h"
 #include "protocol.h"

@@ -1,5 +1,6 @@
+#include "serve.h"
+
 #include "fakes.h"
-#include "protocol.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "engine_linux.h"
 #include "names_linux.h"
+#include "runtime_linux.h"
 
 #include <gtest/gtest.h>
 
