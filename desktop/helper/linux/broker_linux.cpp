@@ -1,5 +1,6 @@
 #include "broker_linux.h"
 
+#include "errno_text.h"
 #include "identity_linux.h"
 
 #include <cerrno>
@@ -17,10 +18,6 @@ namespace {
 
 using namespace std::chrono_literals;
 constexpr auto busyRetryInterval = 50ms;
-
-error errnoText(const char* what) {
-    return std::string(what) + ": " + std::strerror(errno);
-}
 
 } // namespace
 

@@ -1,10 +1,10 @@
 #include "engine_linux.h"
 
+#include "errno_text.h"
+#include "handshake.h"
 #include "names_linux.h"
 
 #include <cerrno>
-#include <charconv>
-#include <cstring>
 #include <initializer_list>
 
 #include <fcntl.h>
@@ -15,10 +15,6 @@ namespace vell {
 namespace {
 
 namespace n = linuxNames;
-
-error errnoText(const char* what) {
-    return std::string(what) + ": " + std::strerror(errno);
-}
 
 error writeAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -66,26 +62,6 @@ std::string wireguardSettings(const peerConfig& c) {
     return joinExact({"[Interface]\nPrivateKey = ", c.PrivateKey, "\nFwMark = ", n::fwmark,
                       "\n[Peer]\nPublicKey = ", c.ServerPublicKey, "\nEndpoint = ", c.Endpoint,
                       "\nAllowedIPs = ", routes, "\nPersistentKeepalive = ", keepalive, "\n"});
-}
-
-result<std::int64_t> parseHandshake(std::string_view output) {
-    std::vector<std::string_view> fields;
-    std::size_t i = 0;
-    while (i < output.size()) {
-        while (i < output.size() && std::isspace(static_cast<unsigned char>(output[i])))
-            ++i;
-        const std::size_t begin = i;
-        while (i < output.size() && !std::isspace(static_cast<unsigned char>(output[i])))
-            ++i;
-        if (i > begin) fields.push_back(output.substr(begin, i - begin));
-    }
-    if (fields.size() != 2) return result<std::int64_t>::failure(engineErrors::missingPeer);
-    result<std::int64_t> out;
-    const auto text = fields[1];
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out.value);
-    if (ec != std::errc{} || end != text.data() + text.size())
-        return result<std::int64_t>::failure(engineErrors::badHandshake);
-    return out;
 }
 
 linuxEngine::linuxEngine(std::unique_ptr<linuxHost> host, uniqueFd runtimeDir, uniqueFd lock)
@@ -196,7 +172,7 @@ error linuxEngine::stop() {
     // it lives until the interface is gone.
     const bool ours = ::faccessat(dir_.get(), n::configFile, F_OK, AT_SYMLINK_NOFOLLOW) == 0;
     const bool link = host_->linkExists(n::interfaceName);
-    if (link && !ours) return engineErrors::foreign;
+    if (link && !ours) return engineErrors::foreignService;
 
     for (const char* family : {"-4", "-6"}) {
         const error removed = removeRules(family);

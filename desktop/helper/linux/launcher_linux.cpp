@@ -1,5 +1,6 @@
 #include "launcher_linux.h"
 
+#include "errno_text.h"
 #include "fd_linux.h"
 #include "identity_linux.h"
 #include "names_linux.h"
@@ -20,10 +21,6 @@
 
 namespace vell {
 namespace {
-
-error errnoText(const char* what) {
-    return std::string(what) + ": " + std::strerror(errno);
-}
 
 // Removes the socket and its directory when the launcher leaves, whichever way.
 class socketPlace {

@@ -1,5 +1,6 @@
 #include "process_linux.h"
 
+#include "errno_text.h"
 #include "fd_linux.h"
 
 #include <array>
@@ -20,10 +21,6 @@ namespace {
 // Tools see this and nothing of the caller's environment.
 constexpr std::array<const char*, 3> toolEnvironment = {"PATH=/usr/sbin:/usr/bin:/sbin:/bin",
                                                         "LC_ALL=C", nullptr};
-
-error errnoText(const char* what) {
-    return std::string(what) + ": " + std::strerror(errno);
-}
 
 using clock = std::chrono::steady_clock;
 
@@ -187,6 +184,7 @@ result<std::string> runTool(const std::string& path, const std::vector<std::stri
     if (feed.write) ::fcntl(feed.write.get(), F_SETFL, O_NONBLOCK);
 
     out result;
+    bool overflowed = false;
     std::size_t fed = 0;
     std::array<char, 4096> chunk{};
     for (;;) {
@@ -199,7 +197,7 @@ result<std::string> runTool(const std::string& path, const std::vector<std::stri
         if (n <= 0) {
             child.value.signal(SIGKILL);
             child.value.waitExit(std::chrono::milliseconds{1000});
-            return out::failure(n == 0 ? toolErrors::timeout : errnoText("poll"));
+            return out::failure(n == 0 ? toolErrors::timedOut : errnoText("poll"));
         }
         for (int i = 0; i < 2; ++i) {
             if (fds[i].revents == 0) continue;
@@ -210,8 +208,12 @@ result<std::string> runTool(const std::string& path, const std::vector<std::stri
                 fd.reset();
                 continue;
             }
+            if (i != 0) continue; // standard error is only drained
+            // Past the cap the rest is still drained, so that the tool is not stalled.
             const auto size = static_cast<std::size_t>(got);
-            if (i == 0 && result.value.size() + size <= toolOutputMax)
+            if (overflowed || result.value.size() + size > toolOutputMax)
+                overflowed = true;
+            else
                 result.value.append(chunk.data(), size);
         }
         if (fds[2].revents != 0) {
@@ -225,10 +227,11 @@ result<std::string> runTool(const std::string& path, const std::vector<std::stri
     if (!child.value.waitExit(std::chrono::milliseconds{remainingMs(deadline)})) {
         child.value.signal(SIGKILL);
         child.value.waitExit(std::chrono::milliseconds{1000});
-        return out::failure(toolErrors::timeout);
+        return out::failure(toolErrors::timedOut);
     }
     const int st = child.value.status();
     if (!WIFEXITED(st) || WEXITSTATUS(st) != 0) return out::failure(toolErrors::failed);
+    if (overflowed) return out::failure(toolErrors::outputTooLarge);
     return result;
 }
 

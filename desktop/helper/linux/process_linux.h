@@ -1,6 +1,7 @@
 #pragma once
 
 #include "result.h"
+#include "tool_result.h"
 
 #include <chrono>
 #include <string>
@@ -53,16 +54,9 @@ private:
 result<childProcess> spawnProcess(const std::string& path, const std::vector<std::string>& args,
                                   stdioFds io);
 
-inline constexpr std::chrono::milliseconds toolTimeLimit{25000};
-inline constexpr std::size_t toolOutputMax = 1 << 20;
-
-namespace toolErrors {
-inline constexpr const char* timeout = "tool timeout";
-inline constexpr const char* failed = "tool failed";
-} // namespace toolErrors
-
 // Runs a tool to its end, feeding it `input` and draining its output and error streams together
-// so that neither can fill up; killed when the limit passes. Gives the standard output.
+// so that neither can fill up; killed when the limit passes. Gives the standard output; more
+// than toolOutputMax fails the run.
 result<std::string> runTool(const std::string& path, const std::vector<std::string>& args,
                             std::string_view input = {},
                             std::chrono::milliseconds limit = toolTimeLimit);

@@ -1,12 +1,12 @@
 #include "runtime_linux.h"
 
 #include "engine_linux.h"
+#include "errno_text.h"
 #include "host_linux.h"
 #include "names_linux.h"
 
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <filesystem>
 
 #include <fcntl.h>
@@ -16,10 +16,6 @@
 
 namespace vell {
 namespace {
-
-error errnoText(const char* what) {
-    return std::string(what) + ": " + std::strerror(errno);
-}
 
 bool rootOnly(const struct stat& st) {
     return S_ISDIR(st.st_mode) && st.st_uid == 0 && (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
@@ -50,7 +46,7 @@ result<uniqueFd> openRuntimeDirectory(const char* path, uid_t owner) {
     if (::fstat(fd.get(), &st) != 0 || !S_ISDIR(st.st_mode))
         return out::failure(engineErrors::unsafePath);
     if (st.st_uid != owner || (st.st_mode & 07777) != 0700)
-        return out::failure(engineErrors::unsafeACL);
+        return out::failure(engineErrors::unsafeAcl);
     out o;
     o.value = std::move(fd);
     return o;
@@ -62,7 +58,7 @@ result<uniqueFd> takeLock(int runtimeDir) {
                          O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd) return out::failure(errnoText("lock file"));
     if (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK) return out::failure(engineErrors::busy);
+        if (errno == EWOULDBLOCK) return out::failure(engineErrors::sessionBusy);
         return out::failure(errnoText("lock"));
     }
     out o;

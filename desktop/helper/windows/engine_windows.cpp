@@ -2,13 +2,13 @@
 
 #include "command_line_windows.h"
 #include "handle_windows.h"
+#include "handshake.h"
 #include "run_tool_windows.h"
 #include "security_windows.h"
 #include "text_windows.h"
 
 #include <windows.h>
 
-#include <charconv>
 #include <thread>
 #include <vector>
 
@@ -69,7 +69,7 @@ public:
     result<std::int64_t> handshake() override {
         auto output = runTool(tool(L"wg"), {L"show", tunnelName, L"latest-handshakes"});
         if (!output.ok()) return result<std::int64_t>::failure(output.err);
-        return parseHandshakes(output.value);
+        return parseHandshake(output.value);
     }
 
     error start(const peerConfig& config) override {
@@ -164,30 +164,6 @@ result<HANDLE> acquireMutex(securityDescriptor& sd) {
 }
 
 } // namespace
-
-result<std::int64_t> parseHandshakes(const std::string& output) {
-    using out = result<std::int64_t>;
-    std::vector<std::string_view> fields;
-    std::size_t i = 0;
-    const auto space = [](char c) {
-        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-    };
-    while (i < output.size()) {
-        while (i < output.size() && space(output[i]))
-            ++i;
-        const std::size_t begin = i;
-        while (i < output.size() && !space(output[i]))
-            ++i;
-        if (i > begin) fields.emplace_back(output.data() + begin, i - begin);
-    }
-    if (fields.size() != 2) return out::failure(engineErrors::missingPeer);
-    const std::string_view time = fields[1];
-    out parsed;
-    const auto [end, ec] = std::from_chars(time.data(), time.data() + time.size(), parsed.value);
-    if (ec != std::errc{} || end != time.data() + time.size())
-        return out::failure(engineErrors::badHandshake);
-    return parsed;
-}
 
 result<std::unique_ptr<engine>> newWindowsEngine(windowsHost& host) {
     using out = result<std::unique_ptr<engine>>;

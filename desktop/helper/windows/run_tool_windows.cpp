@@ -125,7 +125,7 @@ result<std::string> runTool(const std::wstring& path, const std::vector<std::wst
     using out = result<std::string>;
     const auto deadline = std::chrono::steady_clock::now() + limit;
 
-    auto stdoutPipe = outputPipe::create(toolOutputLimit);
+    auto stdoutPipe = outputPipe::create(toolOutputMax);
     if (!stdoutPipe.ok()) return out::failure(stdoutPipe.err);
     auto stderrPipe = outputPipe::create(stderrKept);
     if (!stderrPipe.ok()) return out::failure(stderrPipe.err);

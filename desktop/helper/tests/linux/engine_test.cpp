@@ -187,7 +187,7 @@ TEST_F(LinuxEngineTest, StopRemovesLinkRulesResolverAndFile) {
 
 TEST_F(LinuxEngineTest, StopLeavesAForeignInterfaceAlone) {
     host_->link = true;
-    EXPECT_EQ(engine_->stop(), engineErrors::foreign);
+    EXPECT_EQ(engine_->stop(), engineErrors::foreignService);
     EXPECT_TRUE(host_->commands.empty());
     EXPECT_TRUE(host_->link);
 }
@@ -207,29 +207,6 @@ TEST_F(LinuxEngineTest, HandshakeReadsTheToolsOutput) {
     host_->answers["wg show VellVPN latest-handshakes"] =
         result<std::string>::failure("tool failed");
     EXPECT_EQ(engine_->handshake().err, "tool failed");
-}
-
-TEST(LinuxHandshakeParse, OnePeerOnly) {
-    const struct {
-        const char* output;
-        std::int64_t value;
-        const char* err;
-    } cases[] = {
-        {"abc=\t1765800000\n", 1765800000, ""},
-        {"abc=\t0\n", 0, ""},
-        {"", 0, engineErrors::missingPeer},
-        {"abc=\t1\nxyz=\t2\n", 0, engineErrors::missingPeer},
-        {"abc=\n", 0, engineErrors::missingPeer},
-        {"abc=\t12x\n", 0, engineErrors::badHandshake},
-        {"abc=\t99999999999999999999\n", 0, engineErrors::badHandshake},
-    };
-    for (const auto& c : cases) {
-        const auto got = parseHandshake(c.output);
-        EXPECT_EQ(got.err, c.err) << c.output;
-        if (got.ok()) {
-            EXPECT_EQ(got.value, c.value) << c.output;
-        }
-    }
 }
 
 TEST(LinuxWireGuardSettings, KeepsOnlyWhatTheToolTakesPlusTheMark) {
@@ -258,9 +235,9 @@ TEST_F(LinuxRuntimeTest, RuntimeDirectoryIsCreatedPrivateAndCheckedWhenItExists)
     EXPECT_EQ(fs::status(dir).permissions(), fs::perms::owner_all);
     EXPECT_TRUE(openRuntimeDirectory(dir.c_str(), ::geteuid()).ok());
 
-    EXPECT_EQ(openRuntimeDirectory(dir.c_str(), ::geteuid() + 1).err, engineErrors::unsafeACL);
+    EXPECT_EQ(openRuntimeDirectory(dir.c_str(), ::geteuid() + 1).err, engineErrors::unsafeAcl);
     fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-    EXPECT_EQ(openRuntimeDirectory(dir.c_str(), ::geteuid()).err, engineErrors::unsafeACL);
+    EXPECT_EQ(openRuntimeDirectory(dir.c_str(), ::geteuid()).err, engineErrors::unsafeAcl);
 
     const fs::path link = base_ / "link";
     fs::create_directory_symlink(dir, link);
@@ -271,7 +248,7 @@ TEST_F(LinuxRuntimeTest, OneLockHolderAtATime) {
     uniqueFd dir(::open(base_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     auto first = takeLock(dir.get());
     ASSERT_TRUE(first.ok()) << first.err;
-    EXPECT_EQ(takeLock(dir.get()).err, engineErrors::busy);
+    EXPECT_EQ(takeLock(dir.get()).err, engineErrors::sessionBusy);
     first.value.reset();
     EXPECT_TRUE(takeLock(dir.get()).ok());
 }

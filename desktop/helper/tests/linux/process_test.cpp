@@ -24,7 +24,7 @@ TEST(LinuxRunTool, NonZeroExitAndMissingProgramFail) {
 
 TEST(LinuxRunTool, KillsAToolThatOverrunsItsLimit) {
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(runTool("/bin/sleep", {"10"}, {}, 200ms).err, toolErrors::timeout);
+    EXPECT_EQ(runTool("/bin/sleep", {"10"}, {}, 200ms).err, toolErrors::timedOut);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
 }
 
@@ -34,6 +34,16 @@ TEST(LinuxRunTool, DrainsBothStreamsSoALoudToolCannotStall) {
         runTool("/bin/sh", {"-c", "head -c 300000 /dev/zero >&2; head -c 300000 /dev/zero; echo"});
     ASSERT_TRUE(loud.ok()) << loud.err;
     EXPECT_EQ(loud.value.size(), 300001u);
+}
+
+TEST(LinuxRunTool, OutputBeyondTheCapFailsTheRun) {
+    const auto upTo = [](std::size_t bytes) {
+        return runTool("/bin/sh", {"-c", "head -c " + std::to_string(bytes) + " /dev/zero"});
+    };
+    const auto full = upTo(toolOutputMax);
+    ASSERT_TRUE(full.ok()) << full.err;
+    EXPECT_EQ(full.value.size(), toolOutputMax);
+    EXPECT_EQ(upTo(toolOutputMax + 1).err, toolErrors::outputTooLarge);
 }
 
 TEST(LinuxRunTool, ToolsSeeOnlyTheFixedEnvironment) {

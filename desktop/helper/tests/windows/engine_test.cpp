@@ -69,31 +69,6 @@ TEST_F(WindowsEngine, HandshakeReadsTheStatusToolThroughItsExactCommand) {
     e->close();
 }
 
-TEST(HandshakeOutput, OnlyExactlyOnePeerGivesATime) {
-    const std::string key = "HIgo9xNzJMWLKASShiTqIybxZ0U3wGLiUeJ1PKf8ykw=";
-    struct row {
-        std::string output;
-        std::int64_t time;
-        const char* err;
-    };
-    const row rows[] = {
-        {key + "\t0\n", 0, ""},
-        {key + "\t1765800000\r\n", 1765800000, ""},
-        {"", 0, engineErrors::missingPeer},
-        {key + "\t1\n" + key + "\t2\n", 0, engineErrors::missingPeer},
-        {key + "\n", 0, engineErrors::missingPeer},
-        {key + "\tsoon\n", 0, engineErrors::badHandshake},
-        {key + "\t99999999999999999999\n", 0, engineErrors::badHandshake},
-    };
-    for (const auto& r : rows) {
-        auto got = parseHandshakes(r.output);
-        EXPECT_EQ(got.err, r.err) << r.output;
-        if (got.ok()) {
-            EXPECT_EQ(got.value, r.time) << r.output;
-        }
-    }
-}
-
 TEST_F(WindowsEngine, StopWithNothingThereSucceedsAndRemovesALeftoverFile) {
     auto e = make();
     ASSERT_TRUE(e);
