@@ -14,68 +14,68 @@ status errorStatus(const char* message) {
 } // namespace
 
 response controller::handle(const std::string& operation, const std::optional<peerConfig>& config) {
-    std::lock_guard lock(mu_);
+    std::lock_guard lock(_mu);
     bool ok = false;
     if (operation == texts::opHello || operation == texts::opStatus) {
         ok = !config;
     } else if (operation == texts::opConnect) {
-        if (!config || !config->validate(crypto_).empty())
+        if (!config || !config->validate(_crypto).empty())
             return {false, errorStatus(texts::invalidConfig)};
         if (stopLocked().empty()) {
-            started_ = clock_.now();
-            lastOK_.reset();
-            lastHS_ = 0;
-            if (engine_.start(*config).empty()) {
-                state_ = {texts::phaseConnecting, config->EndpointID, 0, {}};
+            _started = _clock.now();
+            _lastOK.reset();
+            _lastHS = 0;
+            if (_engine.start(*config).empty()) {
+                _state = {texts::phaseConnecting, config->EndpointID, 0, {}};
                 ok = true;
             } else {
-                const bool cleaned = engine_.stop().empty();
-                state_ = errorStatus(cleaned ? texts::startFailed : texts::startCleanupFailed);
+                const bool cleaned = _engine.stop().empty();
+                _state = errorStatus(cleaned ? texts::startFailed : texts::startCleanupFailed);
             }
         }
     } else if (operation == texts::opDisconnect) {
         ok = !config && stopLocked().empty();
     }
-    if (!ok && state_.Phase == texts::phaseDisconnected)
+    if (!ok && _state.Phase == texts::phaseDisconnected)
         return {false, errorStatus(texts::unsupportedRequest)};
-    return {ok, state_};
+    return {ok, _state};
 }
 
 error controller::stopLocked() {
-    error err = engine_.stop();
+    error err = _engine.stop();
     if (!err.empty()) {
-        state_ = errorStatus(texts::stopUnconfirmed);
+        _state = errorStatus(texts::stopUnconfirmed);
         return err;
     }
-    state_ = status{};
-    lastHS_ = 0;
+    _state = status{};
+    _lastHS = 0;
     return {};
 }
 
 void controller::poll(instant now) {
-    std::lock_guard lock(mu_);
-    if (state_.Phase != texts::phaseConnecting && state_.Phase != texts::phaseConnected) return;
+    std::lock_guard lock(_mu);
+    if (_state.Phase != texts::phaseConnecting && _state.Phase != texts::phaseConnected) return;
 
-    const auto hs = engine_.handshake();
+    const auto hs = _engine.handshake();
     const std::int64_t nowSec = unixSeconds(now.wall);
     // Evaluated in this order so that an absurd engine value cannot overflow the arithmetic.
-    const bool fresh = hs.ok() && hs.value >= unixSeconds(started_.wall) &&
+    const bool fresh = hs.ok() && hs.value >= unixSeconds(_started.wall) &&
                        hs.value <= nowSec + handshakeMaxAheadSeconds &&
                        nowSec - hs.value < handshakeMaxAgeSeconds;
     if (fresh) {
-        if (hs.value != lastHS_) {
-            lastOK_ = now.mono;
-            lastHS_ = hs.value;
+        if (hs.value != _lastHS) {
+            _lastOK = now.mono;
+            _lastHS = hs.value;
         }
-        state_ = {texts::phaseConnected, state_.EndpointID, hs.value * 1000, {}};
+        _state = {texts::phaseConnected, _state.EndpointID, hs.value * 1000, {}};
         return;
     }
 
-    state_ = {texts::phaseConnecting, state_.EndpointID, 0, texts::waitingHandshake};
+    _state = {texts::phaseConnecting, _state.EndpointID, 0, texts::waitingHandshake};
     const auto deadline =
-        lastOK_ ? *lastOK_ + handshakeRenewDeadline : started_.mono + handshakeFirstDeadline;
+        _lastOK ? *_lastOK + handshakeRenewDeadline : _started.mono + handshakeFirstDeadline;
     if (now.mono >= deadline && stopLocked().empty())
-        state_ = errorStatus(texts::noRecentHandshake);
+        _state = errorStatus(texts::noRecentHandshake);
 }
 
 } // namespace vell

@@ -24,23 +24,23 @@ inline constexpr std::int64_t handshakeMaxAheadSeconds = 5;
 class controller {
 public:
     controller(engine& e, const helperClock& clock, const x25519& crypto)
-        : engine_(e), clock_(clock), crypto_(crypto) {}
+        : _engine(e), _clock(clock), _crypto(crypto) {}
 
     response handle(const std::string& operation, const std::optional<peerConfig>& config);
     void poll(instant now);
     // The caller holds mutex().
     error stopLocked();
-    std::mutex& mutex() { return mu_; }
+    std::mutex& mutex() { return _mu; }
 
 private:
-    std::mutex mu_;
-    engine& engine_;
-    const helperClock& clock_;
-    const x25519& crypto_;
-    status state_;
-    instant started_{};
-    std::optional<std::chrono::steady_clock::time_point> lastOK_;
-    std::int64_t lastHS_ = 0;
+    std::mutex _mu;
+    engine& _engine;
+    const helperClock& _clock;
+    const x25519& _crypto;
+    status _state;
+    instant _started{};
+    std::optional<std::chrono::steady_clock::time_point> _lastOK;
+    std::int64_t _lastHS = 0;
 };
 
 } // namespace vell

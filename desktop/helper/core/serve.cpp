@@ -18,25 +18,25 @@ namespace {
 class monitor {
 public:
     monitor(controller& c, const helperClock& clock, std::chrono::milliseconds tick)
-        : thread_([this, &c, &clock, tick] { run(c, clock, tick); }) {}
+        : _thread([this, &c, &clock, tick] { run(c, clock, tick); }) {}
     monitor(const monitor&) = delete;
     monitor& operator=(const monitor&) = delete;
     ~monitor() { stop(); }
 
     void stop() {
         {
-            std::lock_guard lock(mu_);
-            done_ = true;
+            std::lock_guard lock(_mu);
+            _done = true;
         }
-        wake_.notify_all();
-        if (thread_.joinable()) thread_.join();
+        _wake.notify_all();
+        if (_thread.joinable()) _thread.join();
     }
 
 private:
     void run(controller& c, const helperClock& clock, std::chrono::milliseconds tick) {
         auto due = std::chrono::steady_clock::now() + tick;
-        std::unique_lock lock(mu_);
-        while (!wake_.wait_until(lock, due, [this] { return done_; })) {
+        std::unique_lock lock(_mu);
+        while (!_wake.wait_until(lock, due, [this] { return _done; })) {
             lock.unlock();
             c.poll(clock.now());
             lock.lock();
@@ -46,40 +46,40 @@ private:
         }
     }
 
-    std::mutex mu_;
-    std::condition_variable wake_;
-    bool done_ = false;
-    std::thread thread_;
+    std::mutex _mu;
+    std::condition_variable _wake;
+    bool _done = false;
+    std::thread _thread;
 };
 
 // Splits the input into lines within a bounded buffer. Consumed bytes are wiped, since
 // "connect" lines carry the device's private key.
 class lineReader {
 public:
-    explicit lineReader(byteReader& r) : reader_(r), buf_(lineBufferStart) {}
+    explicit lineReader(byteReader& r) : _reader(r), _buf(lineBufferStart) {}
     lineReader(const lineReader&) = delete;
     lineReader& operator=(const lineReader&) = delete;
-    ~lineReader() { wipe(buf_.data(), buf_.size()); }
+    ~lineReader() { wipe(_buf.data(), _buf.size()); }
 
     // The next line without its ending; none at the end of input; or a read failure.
     result<std::optional<std::string>> next() {
         for (;;) {
-            const auto begin = buf_.begin();
-            const auto lf = std::find(begin, begin + static_cast<std::ptrdiff_t>(len_), '\n');
-            if (lf != begin + static_cast<std::ptrdiff_t>(len_))
+            const auto begin = _buf.begin();
+            const auto lf = std::find(begin, begin + static_cast<std::ptrdiff_t>(_len), '\n');
+            if (lf != begin + static_cast<std::ptrdiff_t>(_len))
                 return take(static_cast<std::size_t>(lf - begin), 1);
-            if (eof_) {
-                if (len_ == 0) return {};
-                return take(len_, 0);
+            if (_eof) {
+                if (_len == 0) return {};
+                return take(_len, 0);
             }
-            if (len_ == buf_.size()) {
-                if (buf_.size() >= lineBufferMax) return failure(serveErrors::lineTooLong);
+            if (_len == _buf.size()) {
+                if (_buf.size() >= lineBufferMax) return failure(serveErrors::lineTooLong);
                 grow();
             }
-            const auto got = reader_.read(buf_.data() + len_, buf_.size() - len_);
+            const auto got = _reader.read(_buf.data() + _len, _buf.size() - _len);
             if (!got.ok()) return failure(got.err);
-            if (got.value == 0) eof_ = true;
-            len_ += got.value;
+            if (got.value == 0) _eof = true;
+            _len += got.value;
         }
     }
 
@@ -89,27 +89,27 @@ private:
 
     outcome take(std::size_t size, std::size_t ending) {
         std::size_t content = size;
-        if (content > 0 && buf_[content - 1] == '\r') --content;
+        if (content > 0 && _buf[content - 1] == '\r') --content;
         outcome out;
-        out.value.emplace(buf_.data(), content);
+        out.value.emplace(_buf.data(), content);
         const std::size_t used = size + ending;
-        std::memmove(buf_.data(), buf_.data() + used, len_ - used);
-        wipe(buf_.data() + (len_ - used), used);
-        len_ -= used;
+        std::memmove(_buf.data(), _buf.data() + used, _len - used);
+        wipe(_buf.data() + (_len - used), used);
+        _len -= used;
         return out;
     }
 
     void grow() {
-        std::vector<char> bigger(std::min(buf_.size() * 2, lineBufferMax));
-        std::copy(buf_.begin(), buf_.end(), bigger.begin());
-        wipe(buf_.data(), buf_.size());
-        buf_.swap(bigger);
+        std::vector<char> bigger(std::min(_buf.size() * 2, lineBufferMax));
+        std::copy(_buf.begin(), _buf.end(), bigger.begin());
+        wipe(_buf.data(), _buf.size());
+        _buf.swap(bigger);
     }
 
-    byteReader& reader_;
-    std::vector<char> buf_;
-    std::size_t len_ = 0;
-    bool eof_ = false;
+    byteReader& _reader;
+    std::vector<char> _buf;
+    std::size_t _len = 0;
+    bool _eof = false;
 };
 
 response answer(controller& c, std::string& line) {

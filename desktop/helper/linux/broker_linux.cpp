@@ -22,19 +22,19 @@ constexpr auto busyRetryInterval = 50ms;
 } // namespace
 
 socketConnection::~socketConnection() {
-    ::close(fd_);
+    ::close(_fd);
 }
 
 void socketConnection::close() {
-    closed_ = true;
-    ::shutdown(fd_, SHUT_RDWR);
+    _closed = true;
+    ::shutdown(_fd, SHUT_RDWR);
 }
 
 result<std::size_t> socketConnection::read(char* buffer, std::size_t size) {
     for (;;) {
-        const ssize_t got = ::recv(fd_, buffer, size, 0);
+        const ssize_t got = ::recv(_fd, buffer, size, 0);
         if (got < 0 && errno == EINTR) continue;
-        if (closed_) return result<std::size_t>::failure("connection closed");
+        if (_closed) return result<std::size_t>::failure("connection closed");
         if (got < 0) return result<std::size_t>::failure(errnoText("read"));
         return {static_cast<std::size_t>(got), {}};
     }
@@ -42,7 +42,7 @@ result<std::size_t> socketConnection::read(char* buffer, std::size_t size) {
 
 error socketConnection::write(std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t put = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        const ssize_t put = ::send(_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
         if (put < 0) {
             if (errno == EINTR) continue;
             return errnoText("write");

@@ -15,7 +15,7 @@ namespace vell {
 // blocked; that read then fails.
 class socketConnection final : public connection, private byteReader, private byteWriter {
 public:
-    explicit socketConnection(int fd) : fd_(fd) {}
+    explicit socketConnection(int fd) : _fd(fd) {}
     socketConnection(const socketConnection&) = delete;
     socketConnection& operator=(const socketConnection&) = delete;
     ~socketConnection() override;
@@ -28,8 +28,8 @@ private:
     result<std::size_t> read(char* buffer, std::size_t size) override;
     error write(std::string_view bytes) override;
 
-    int fd_;
-    std::atomic<bool> closed_{false};
+    int _fd;
+    std::atomic<bool> _closed{false};
 };
 
 inline constexpr std::chrono::milliseconds brokerOpenLimit{20000};

@@ -7,10 +7,10 @@ namespace {
 
 class sodiumX25519 final : public x25519 {
 public:
-    sodiumX25519() : ready_(sodium_init() >= 0) {}
+    sodiumX25519() : _ready(sodium_init() >= 0) {}
 
     bool acceptsPrivateKey(const keyBytes32& key) const override {
-        if (!ready_) return false;
+        if (!_ready) return false;
         keyBytes32 pub{};
         const bool derived = crypto_scalarmult_curve25519_base(pub.data(), key.data()) == 0 &&
                              sodium_is_zero(pub.data(), pub.size()) == 0;
@@ -19,7 +19,7 @@ public:
     }
 
 private:
-    bool ready_;
+    bool _ready;
 };
 
 } // namespace

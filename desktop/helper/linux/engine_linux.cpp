@@ -65,21 +65,21 @@ std::string wireguardSettings(const peerConfig& c) {
 }
 
 linuxEngine::linuxEngine(std::unique_ptr<linuxHost> host, uniqueFd runtimeDir, uniqueFd lock)
-    : host_(std::move(host)), dir_(std::move(runtimeDir)), lock_(std::move(lock)) {}
+    : _host(std::move(host)), _dir(std::move(runtimeDir)), _lock(std::move(lock)) {}
 
 void linuxEngine::close() {
-    lock_.reset();
+    _lock.reset();
 }
 
 result<std::int64_t> linuxEngine::handshake() {
-    const auto shown = host_->run(n::wgTool, {"show", n::interfaceName, "latest-handshakes"});
+    const auto shown = _host->run(n::wgTool, {"show", n::interfaceName, "latest-handshakes"});
     if (!shown.ok()) return result<std::int64_t>::failure(shown.err);
     return parseHandshake(shown.value);
 }
 
 error linuxEngine::start(const peerConfig& c) {
     {
-        uniqueFd file(::openat(dir_.get(), n::configFile,
+        uniqueFd file(::openat(_dir.get(), n::configFile,
                                O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0600));
         if (!file) return errnoText("config file");
         std::string text = c.text();
@@ -88,20 +88,20 @@ error linuxEngine::start(const peerConfig& c) {
         if (!written.empty()) return written;
         if (::close(file.release()) != 0) return errnoText("config file close");
     }
-    if (host_->linkExists(n::interfaceName)) return engineErrors::interfaceExists;
-    const dnsManager dns = host_->dns();
+    if (_host->linkExists(n::interfaceName)) return engineErrors::interfaceExists;
+    const dnsManager dns = _host->dns();
     if (dns == dnsManager::none) return engineErrors::noDNS;
 
     // The kernel's WireGuard when it has one, else the userspace implementation.
-    if (!host_->run(n::ipTool, {"link", "add", "dev", n::interfaceName, "type", "wireguard"})
+    if (!_host->run(n::ipTool, {"link", "add", "dev", n::interfaceName, "type", "wireguard"})
              .ok()) {
-        const error up = host_->startUserspace(n::interfaceName);
+        const error up = _host->startUserspace(n::interfaceName);
         if (!up.empty()) return up;
     }
     {
         std::string settings = wireguardSettings(c);
         const auto set =
-            host_->run(n::wgTool, {"setconf", n::interfaceName, "/dev/stdin"}, settings);
+            _host->run(n::wgTool, {"setconf", n::interfaceName, "/dev/stdin"}, settings);
         wipe(settings);
         if (!set.ok()) return set.err;
     }
@@ -120,7 +120,7 @@ error linuxEngine::start(const peerConfig& c) {
             steps.push_back(ruleArgs(family, "add", *it));
     }
     for (const auto& step : steps) {
-        const auto done = host_->run(n::ipTool, step);
+        const auto done = _host->run(n::ipTool, step);
         if (!done.ok()) return done.err;
     }
 
@@ -131,12 +131,12 @@ error linuxEngine::start(const peerConfig& c) {
              std::vector<std::vector<std::string>>{{"dns", n::interfaceName, gateway},
                                                    {"domain", n::interfaceName, "~."},
                                                    {"default-route", n::interfaceName, "yes"}}) {
-            const auto done = host_->run(n::resolvectlTool, args);
+            const auto done = _host->run(n::resolvectlTool, args);
             if (!done.ok()) return done.err;
         }
         return {};
     }
-    const auto registered = host_->run(n::resolvconfTool, {"-a", n::interfaceName, "-m", "0", "-x"},
+    const auto registered = _host->run(n::resolvconfTool, {"-a", n::interfaceName, "-m", "0", "-x"},
                                        "nameserver " + gateway + "\n");
     return registered.err;
 }
@@ -145,8 +145,8 @@ error linuxEngine::removeRules(const char* family) {
     for (const auto& rule : tunnelRules()) {
         // The kernel keeps no duplicates, but a few rounds also clear rules left by older runs.
         for (int round = 0; round < 4; ++round)
-            if (!host_->run(n::ipTool, ruleArgs(family, "del", rule)).ok()) break;
-        const auto listed = host_->run(n::ipTool, {family, "rule", "list", "pref", rule.pref});
+            if (!_host->run(n::ipTool, ruleArgs(family, "del", rule)).ok()) break;
+        const auto listed = _host->run(n::ipTool, {family, "rule", "list", "pref", rule.pref});
         if (!listed.ok()) return listed.err;
         if (listed.value.find(rule.shownAs) != std::string::npos) return engineErrors::ruleLeft;
     }
@@ -154,13 +154,13 @@ error linuxEngine::removeRules(const char* family) {
 }
 
 error linuxEngine::removeDNS(bool linkPresent) {
-    switch (host_->dns()) {
+    switch (_host->dns()) {
     case dnsManager::resolvconf:
-        return host_->run(n::resolvconfTool, {"-d", n::interfaceName, "-f"}).err;
+        return _host->run(n::resolvconfTool, {"-d", n::interfaceName, "-f"}).err;
     case dnsManager::resolved:
         // The resolver forgets a link's settings when the link goes.
         if (!linkPresent) return {};
-        return host_->run(n::resolvectlTool, {"revert", n::interfaceName}).err;
+        return _host->run(n::resolvectlTool, {"revert", n::interfaceName}).err;
     case dnsManager::none:
         return {};
     }
@@ -170,8 +170,8 @@ error linuxEngine::removeDNS(bool linkPresent) {
 error linuxEngine::stop() {
     // The configuration file marks the interface as this system's: only root can create it and
     // it lives until the interface is gone.
-    const bool ours = ::faccessat(dir_.get(), n::configFile, F_OK, AT_SYMLINK_NOFOLLOW) == 0;
-    const bool link = host_->linkExists(n::interfaceName);
+    const bool ours = ::faccessat(_dir.get(), n::configFile, F_OK, AT_SYMLINK_NOFOLLOW) == 0;
+    const bool link = _host->linkExists(n::interfaceName);
     if (link && !ours) return engineErrors::foreignService;
 
     for (const char* family : {"-4", "-6"}) {
@@ -181,11 +181,11 @@ error linuxEngine::stop() {
     const error dns = removeDNS(link);
     if (!dns.empty()) return dns;
     if (link) {
-        const auto deleted = host_->run(n::ipTool, {"link", "del", "dev", n::interfaceName});
-        host_->endUserspace();
-        if (!deleted.ok() || host_->linkExists(n::interfaceName)) return engineErrors::linkLeft;
+        const auto deleted = _host->run(n::ipTool, {"link", "del", "dev", n::interfaceName});
+        _host->endUserspace();
+        if (!deleted.ok() || _host->linkExists(n::interfaceName)) return engineErrors::linkLeft;
     }
-    if (::unlinkat(dir_.get(), n::configFile, 0) != 0 && errno != ENOENT)
+    if (::unlinkat(_dir.get(), n::configFile, 0) != 0 && errno != ENOENT)
         return errnoText("config file remove");
     return {};
 }

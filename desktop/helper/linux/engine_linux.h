@@ -29,9 +29,9 @@ private:
     error removeRules(const char* family);
     error removeDNS(bool linkPresent);
 
-    std::unique_ptr<linuxHost> host_;
-    uniqueFd dir_;
-    uniqueFd lock_;
+    std::unique_ptr<linuxHost> _host;
+    uniqueFd _dir;
+    uniqueFd _lock;
 };
 
 } // namespace vell

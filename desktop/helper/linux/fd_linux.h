@@ -8,8 +8,8 @@ namespace vell {
 class uniqueFd {
 public:
     uniqueFd() = default;
-    explicit uniqueFd(int fd) : fd_(fd) {}
-    uniqueFd(uniqueFd&& other) noexcept : fd_(other.release()) {}
+    explicit uniqueFd(int fd) : _fd(fd) {}
+    uniqueFd(uniqueFd&& other) noexcept : _fd(other.release()) {}
     uniqueFd& operator=(uniqueFd&& other) noexcept {
         if (this != &other) reset(other.release());
         return *this;
@@ -18,20 +18,20 @@ public:
     uniqueFd& operator=(const uniqueFd&) = delete;
     ~uniqueFd() { reset(); }
 
-    int get() const { return fd_; }
-    explicit operator bool() const { return fd_ >= 0; }
+    int get() const { return _fd; }
+    explicit operator bool() const { return _fd >= 0; }
     int release() {
-        const int fd = fd_;
-        fd_ = -1;
+        const int fd = _fd;
+        _fd = -1;
         return fd;
     }
     void reset(int fd = -1) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = fd;
+        if (_fd >= 0) ::close(_fd);
+        _fd = fd;
     }
 
 private:
-    int fd_ = -1;
+    int _fd = -1;
 };
 
 } // namespace vell

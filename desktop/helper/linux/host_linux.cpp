@@ -48,11 +48,11 @@ public:
     error startUserspace(const char* name) override {
         auto child = spawnProcess(n::wireguardGo, {"-f", name}, {});
         if (!child.ok()) return child.err;
-        daemon_ = std::move(child.value);
+        _daemon = std::move(child.value);
         const std::string control = std::string(n::userspaceSocketDir) + "/" + name + ".sock";
         const auto deadline = std::chrono::steady_clock::now() + userspaceReadyLimit;
         while (!isSocket(control)) {
-            if (daemon_.waitExit(readyPollInterval)) return "userspace wireguard exited";
+            if (_daemon.waitExit(readyPollInterval)) return "userspace wireguard exited";
             if (std::chrono::steady_clock::now() >= deadline) {
                 endUserspace();
                 return "userspace wireguard timeout";
@@ -62,16 +62,16 @@ public:
     }
 
     void endUserspace() override {
-        if (!daemon_.running()) return;
-        if (daemon_.waitExit(userspaceExitLimit)) return;
-        daemon_.signal(SIGTERM);
-        if (daemon_.waitExit(userspaceExitLimit)) return;
-        daemon_.signal(SIGKILL);
-        daemon_.waitExit(userspaceExitLimit);
+        if (!_daemon.running()) return;
+        if (_daemon.waitExit(userspaceExitLimit)) return;
+        _daemon.signal(SIGTERM);
+        if (_daemon.waitExit(userspaceExitLimit)) return;
+        _daemon.signal(SIGKILL);
+        _daemon.waitExit(userspaceExitLimit);
     }
 
 private:
-    childProcess daemon_;
+    childProcess _daemon;
 };
 
 } // namespace

@@ -33,22 +33,22 @@ public:
     error create(const socketSuffix& suffix) {
         std::string pattern = socketBase() + "/" + linuxNames::socketDirTemplate;
         if (::mkdtemp(pattern.data()) == nullptr) return errnoText("socket directory");
-        dir_ = pattern;
-        path_ = dir_ + "/" + socketName(suffix);
-        if (!validSocketPath(path_)) return "socket path too long";
+        _dir = pattern;
+        _path = _dir + "/" + socketName(suffix);
+        if (!validSocketPath(_path)) return "socket path too long";
         return {};
     }
     void remove() {
-        if (!path_.empty()) ::unlink(path_.c_str());
-        if (!dir_.empty()) ::rmdir(dir_.c_str());
-        path_.clear();
-        dir_.clear();
+        if (!_path.empty()) ::unlink(_path.c_str());
+        if (!_dir.empty()) ::rmdir(_dir.c_str());
+        _path.clear();
+        _dir.clear();
     }
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return _path; }
 
 private:
-    std::string dir_;
-    std::string path_;
+    std::string _dir;
+    std::string _path;
 };
 
 result<uniqueFd> listenOn(const std::string& path) {

@@ -20,13 +20,13 @@ uniqueFd terminationFd() {
 // helperMain's view of the shared broker connection.
 class borrowed final : public connection {
 public:
-    explicit borrowed(socketConnection& c) : c_(c) {}
-    byteReader& reader() override { return c_.reader(); }
-    byteWriter& writer() override { return c_.writer(); }
-    void close() override { c_.close(); }
+    explicit borrowed(socketConnection& c) : _c(c) {}
+    byteReader& reader() override { return _c.reader(); }
+    byteWriter& writer() override { return _c.writer(); }
+    void close() override { _c.close(); }
 
 private:
-    socketConnection& c_;
+    socketConnection& _c;
 };
 
 error launch() {
@@ -57,10 +57,10 @@ sigset_t terminationSignals() {
 }
 
 linuxPlatform::~linuxPlatform() {
-    if (!watcher_.joinable()) return;
+    if (!_watcher.joinable()) return;
     const char byte = 0;
-    [[maybe_unused]] const auto put = ::write(wakeWrite_.get(), &byte, 1);
-    watcher_.join();
+    [[maybe_unused]] const auto put = ::write(_wakeWrite.get(), &byte, 1);
+    _watcher.join();
 }
 
 result<std::unique_ptr<engine>> linuxPlatform::newEngine() {
@@ -79,9 +79,9 @@ result<std::unique_ptr<connection>> linuxPlatform::transport(const std::vector<s
         auto c = openBroker(args, invokingUser());
         if (!c.ok()) return out::failure(c.err);
         // The watcher may outlive helperMain's hold on the connection.
-        broker_ = std::shared_ptr<socketConnection>(std::move(c.value));
+        _broker = std::shared_ptr<socketConnection>(std::move(c.value));
         out o;
-        o.value = std::make_unique<borrowed>(*broker_);
+        o.value = std::make_unique<borrowed>(*_broker);
         return o;
     }
     case role::cleanup:
@@ -92,14 +92,14 @@ result<std::unique_ptr<connection>> linuxPlatform::transport(const std::vector<s
 }
 
 void linuxPlatform::watchTermination(connection&) {
-    if (!broker_ || watcher_.joinable()) return;
+    if (!_broker || _watcher.joinable()) return;
     uniqueFd signals = terminationFd();
     int fds[2];
     if (!signals || ::pipe2(fds, O_CLOEXEC) != 0) return;
-    wakeRead_.reset(fds[0]);
-    wakeWrite_.reset(fds[1]);
-    watcher_ = std::thread([this, s = std::move(signals), c = broker_] {
-        pollfd p[2] = {{s.get(), POLLIN, 0}, {wakeRead_.get(), POLLIN, 0}};
+    _wakeRead.reset(fds[0]);
+    _wakeWrite.reset(fds[1]);
+    _watcher = std::thread([this, s = std::move(signals), c = _broker] {
+        pollfd p[2] = {{s.get(), POLLIN, 0}, {_wakeRead.get(), POLLIN, 0}};
         while (::poll(p, 2, -1) < 0) {
         }
         if (p[0].revents != 0) c->close();

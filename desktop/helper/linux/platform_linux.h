@@ -30,10 +30,10 @@ public:
     void writeOutput(std::string_view bytes) override;
 
 private:
-    std::shared_ptr<socketConnection> broker_;
-    std::thread watcher_;
-    uniqueFd wakeRead_;
-    uniqueFd wakeWrite_;
+    std::shared_ptr<socketConnection> _broker;
+    std::thread _watcher;
+    uniqueFd _wakeRead;
+    uniqueFd _wakeWrite;
 };
 
 } // namespace vell

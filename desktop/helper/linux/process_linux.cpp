@@ -55,16 +55,16 @@ result<pipePair> makePipe() {
 } // namespace
 
 childProcess::childProcess(childProcess&& other) noexcept
-    : pid_(std::exchange(other.pid_, -1)), pidfd_(std::exchange(other.pidfd_, -1)),
-      exited_(other.exited_), status_(other.status_) {}
+    : _pid(std::exchange(other._pid, -1)), _pidfd(std::exchange(other._pidfd, -1)),
+      _exited(other._exited), _status(other._status) {}
 
 childProcess& childProcess::operator=(childProcess&& other) noexcept {
     if (this != &other) {
         release();
-        pid_ = std::exchange(other.pid_, -1);
-        pidfd_ = std::exchange(other.pidfd_, -1);
-        exited_ = other.exited_;
-        status_ = other.status_;
+        _pid = std::exchange(other._pid, -1);
+        _pidfd = std::exchange(other._pidfd, -1);
+        _exited = other._exited;
+        _status = other._status;
     }
     return *this;
 }
@@ -76,15 +76,15 @@ childProcess::~childProcess() {
 void childProcess::release() {
     // Reap a child that has already ended; one still running is left to run.
     if (running()) waitExit(std::chrono::milliseconds{0});
-    if (pidfd_ >= 0) ::close(pidfd_);
-    pidfd_ = -1;
-    pid_ = -1;
+    if (_pidfd >= 0) ::close(_pidfd);
+    _pidfd = -1;
+    _pid = -1;
 }
 
 bool childProcess::waitExit(std::chrono::milliseconds limit) {
-    if (pid_ <= 0) return false;
-    if (exited_) return true;
-    pollfd p{pidfd_, POLLIN, 0};
+    if (_pid <= 0) return false;
+    if (_exited) return true;
+    pollfd p{_pidfd, POLLIN, 0};
     const auto deadline = clock::now() + limit;
     for (;;) {
         const int n = ::poll(&p, 1, remainingMs(deadline));
@@ -95,16 +95,16 @@ bool childProcess::waitExit(std::chrono::milliseconds limit) {
     int st = 0;
     pid_t got;
     do
-        got = ::waitpid(pid_, &st, 0);
+        got = ::waitpid(_pid, &st, 0);
     while (got < 0 && errno == EINTR);
-    if (got != pid_) return false;
-    exited_ = true;
-    status_ = st;
+    if (got != _pid) return false;
+    _exited = true;
+    _status = st;
     return true;
 }
 
 void childProcess::signal(int sig) const {
-    if (running()) sendSignal(pidfd_, sig);
+    if (running()) sendSignal(_pidfd, sig);
 }
 
 result<childProcess> spawnProcess(const std::string& path, const std::vector<std::string>& args,

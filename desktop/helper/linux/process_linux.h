@@ -23,30 +23,30 @@ struct stdioFds {
 class childProcess {
 public:
     childProcess() = default;
-    childProcess(pid_t pid, int pidfd) : pid_(pid), pidfd_(pidfd) {}
+    childProcess(pid_t pid, int pidfd) : _pid(pid), _pidfd(pidfd) {}
     childProcess(childProcess&& other) noexcept;
     childProcess& operator=(childProcess&& other) noexcept;
     childProcess(const childProcess&) = delete;
     childProcess& operator=(const childProcess&) = delete;
     ~childProcess();
 
-    bool running() const { return pid_ > 0 && !exited_; }
-    pid_t pid() const { return pid_; }
+    bool running() const { return _pid > 0 && !_exited; }
+    pid_t pid() const { return _pid; }
     // Readable once the child has exited; for poll().
-    int pidfd() const { return pidfd_; }
+    int pidfd() const { return _pidfd; }
     // Waits at most `limit` for the exit and reaps the child; true when it has exited.
     bool waitExit(std::chrono::milliseconds limit);
     // The wait status after waitExit returned true.
-    int status() const { return status_; }
+    int status() const { return _status; }
     void signal(int sig) const;
 
 private:
     void release();
 
-    pid_t pid_ = -1;
-    int pidfd_ = -1;
-    bool exited_ = false;
-    int status_ = 0;
+    pid_t _pid = -1;
+    int _pidfd = -1;
+    bool _exited = false;
+    int _status = 0;
 };
 
 // Starts a program by absolute path with a fixed environment, its own session, default

@@ -31,28 +31,28 @@ bool succeeded(NTSTATUS status) {
 class algorithm {
 public:
     algorithm() {
-        if (!succeeded(BCryptOpenAlgorithmProvider(&h_, BCRYPT_ECDH_ALGORITHM, nullptr, 0))) {
-            h_ = nullptr;
+        if (!succeeded(BCryptOpenAlgorithmProvider(&_h, BCRYPT_ECDH_ALGORITHM, nullptr, 0))) {
+            _h = nullptr;
             return;
         }
         auto* curve = const_cast<wchar_t*>(BCRYPT_ECC_CURVE_25519);
         const auto bytes = static_cast<ULONG>((wcslen(curve) + 1) * sizeof(wchar_t));
-        if (!succeeded(BCryptSetProperty(h_, BCRYPT_ECC_CURVE_NAME, reinterpret_cast<PUCHAR>(curve),
+        if (!succeeded(BCryptSetProperty(_h, BCRYPT_ECC_CURVE_NAME, reinterpret_cast<PUCHAR>(curve),
                                          bytes, 0))) {
-            BCryptCloseAlgorithmProvider(h_, 0);
-            h_ = nullptr;
+            BCryptCloseAlgorithmProvider(_h, 0);
+            _h = nullptr;
         }
     }
     algorithm(const algorithm&) = delete;
     algorithm& operator=(const algorithm&) = delete;
     ~algorithm() {
-        if (h_) BCryptCloseAlgorithmProvider(h_, 0);
+        if (_h) BCryptCloseAlgorithmProvider(_h, 0);
     }
 
-    BCRYPT_ALG_HANDLE get() const { return h_; }
+    BCRYPT_ALG_HANDLE get() const { return _h; }
 
 private:
-    BCRYPT_ALG_HANDLE h_ = nullptr;
+    BCRYPT_ALG_HANDLE _h = nullptr;
 };
 
 // The provider is opened once; CNG algorithm handles may be shared between threads.
@@ -67,13 +67,13 @@ public:
     keyHandle(const keyHandle&) = delete;
     keyHandle& operator=(const keyHandle&) = delete;
     ~keyHandle() {
-        if (h_) BCryptDestroyKey(h_);
+        if (_h) BCryptDestroyKey(_h);
     }
-    BCRYPT_KEY_HANDLE* out() { return &h_; }
-    BCRYPT_KEY_HANDLE get() const { return h_; }
+    BCRYPT_KEY_HANDLE* out() { return &_h; }
+    BCRYPT_KEY_HANDLE get() const { return _h; }
 
 private:
-    BCRYPT_KEY_HANDLE h_ = nullptr;
+    BCRYPT_KEY_HANDLE _h = nullptr;
 };
 
 // Header, then the public point (left zero: CNG derives it) and the private scalar.

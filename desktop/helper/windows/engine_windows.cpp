@@ -51,19 +51,19 @@ result<std::wstring> serviceCommandLine(SC_HANDLE service) {
 class windowsEngine final : public engine {
 public:
     windowsEngine(HANDLE mutex, const std::wstring& helperDirectory)
-        : mutex_(mutex), directory_(joinPath(helperDirectory, runtimeFolder)),
-          tools_(joinPath(helperDirectory, toolsFolder)) {}
+        : _mutex(mutex), _directory(joinPath(helperDirectory, runtimeFolder)),
+          _tools(joinPath(helperDirectory, toolsFolder)) {}
     windowsEngine(const windowsEngine&) = delete;
     windowsEngine& operator=(const windowsEngine&) = delete;
     ~windowsEngine() override { close(); }
 
-    const std::wstring& directory() const { return directory_; }
+    const std::wstring& directory() const { return _directory; }
 
     void close() override {
-        if (!mutex_) return;
-        ReleaseMutex(mutex_);
-        CloseHandle(mutex_);
-        mutex_ = nullptr;
+        if (!_mutex) return;
+        ReleaseMutex(_mutex);
+        CloseHandle(_mutex);
+        _mutex = nullptr;
     }
 
     result<std::int64_t> handshake() override {
@@ -136,8 +136,8 @@ public:
     }
 
 private:
-    std::wstring path() const { return joinPath(directory_, configFileName); }
-    std::wstring tool(const std::wstring& name) const { return joinPath(tools_, name + L".exe"); }
+    std::wstring path() const { return joinPath(_directory, configFileName); }
+    std::wstring tool(const std::wstring& name) const { return joinPath(_tools, name + L".exe"); }
 
     // Only the service WireGuard for Windows installed for our file is ours to stop.
     bool ours(const std::wstring& line) const {
@@ -147,9 +147,9 @@ private:
                args.value[1] == L"/tunnelservice" && equalIgnoringCase(args.value[2], path());
     }
 
-    HANDLE mutex_;
-    std::wstring directory_;
-    std::wstring tools_;
+    HANDLE _mutex;
+    std::wstring _directory;
+    std::wstring _tools;
 };
 
 result<HANDLE> acquireMutex(securityDescriptor& sd) {

@@ -10,43 +10,43 @@ namespace vell {
 class ownedHandle {
 public:
     ownedHandle() = default;
-    explicit ownedHandle(HANDLE h) : h_(h == INVALID_HANDLE_VALUE ? nullptr : h) {}
+    explicit ownedHandle(HANDLE h) : _h(h == INVALID_HANDLE_VALUE ? nullptr : h) {}
     ownedHandle(const ownedHandle&) = delete;
     ownedHandle& operator=(const ownedHandle&) = delete;
-    ownedHandle(ownedHandle&& other) noexcept : h_(std::exchange(other.h_, nullptr)) {}
+    ownedHandle(ownedHandle&& other) noexcept : _h(std::exchange(other._h, nullptr)) {}
     ownedHandle& operator=(ownedHandle&& other) noexcept {
-        if (this != &other) reset(std::exchange(other.h_, nullptr));
+        if (this != &other) reset(std::exchange(other._h, nullptr));
         return *this;
     }
     ~ownedHandle() { reset(); }
 
-    HANDLE get() const { return h_; }
-    explicit operator bool() const { return h_ != nullptr; }
-    HANDLE release() { return std::exchange(h_, nullptr); }
+    HANDLE get() const { return _h; }
+    explicit operator bool() const { return _h != nullptr; }
+    HANDLE release() { return std::exchange(_h, nullptr); }
     void reset(HANDLE h = nullptr) {
-        if (h_) CloseHandle(h_);
-        h_ = h;
+        if (_h) CloseHandle(_h);
+        _h = h;
     }
 
 private:
-    HANDLE h_ = nullptr;
+    HANDLE _h = nullptr;
 };
 
 // Owns a service control manager or service handle.
 class serviceHandle {
 public:
-    explicit serviceHandle(SC_HANDLE h = nullptr) : h_(h) {}
+    explicit serviceHandle(SC_HANDLE h = nullptr) : _h(h) {}
     serviceHandle(const serviceHandle&) = delete;
     serviceHandle& operator=(const serviceHandle&) = delete;
     ~serviceHandle() {
-        if (h_) CloseServiceHandle(h_);
+        if (_h) CloseServiceHandle(_h);
     }
 
-    SC_HANDLE get() const { return h_; }
-    explicit operator bool() const { return h_ != nullptr; }
+    SC_HANDLE get() const { return _h; }
+    explicit operator bool() const { return _h != nullptr; }
 
 private:
-    SC_HANDLE h_;
+    SC_HANDLE _h;
 };
 
 // Owns memory the system allocated with LocalAlloc.
@@ -56,14 +56,14 @@ public:
     localMemory(const localMemory&) = delete;
     localMemory& operator=(const localMemory&) = delete;
     ~localMemory() {
-        if (p_) LocalFree(p_);
+        if (_p) LocalFree(_p);
     }
 
-    T get() const { return p_; }
-    T* out() { return &p_; }
+    T get() const { return _p; }
+    T* out() { return &_p; }
 
 private:
-    T p_ = nullptr;
+    T _p = nullptr;
 };
 
 } // namespace vell

@@ -15,16 +15,16 @@ constexpr const wchar_t* hexDigits = L"0123456789abcdef";
 
 class overlappedCall {
 public:
-    overlappedCall() : event_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
-        ov_.hEvent = event_.get();
+    overlappedCall() : _event(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+        _ov.hEvent = _event.get();
     }
-    bool ready() const { return static_cast<bool>(event_); }
-    OVERLAPPED* get() { return &ov_; }
-    HANDLE event() const { return event_.get(); }
+    bool ready() const { return static_cast<bool>(_event); }
+    OVERLAPPED* get() { return &_ov; }
+    HANDLE event() const { return _event.get(); }
 
 private:
-    ownedHandle event_;
-    OVERLAPPED ov_{};
+    ownedHandle _event;
+    OVERLAPPED _ov{};
 };
 
 } // namespace
@@ -58,44 +58,44 @@ std::wstring pipeSddl(const std::wstring& userSid) {
 }
 
 pipeConnection::pipeConnection(HANDLE pipe)
-    : pipe_(pipe), closedEvent_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+    : _pipe(pipe), _closedEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
     // Without the event a close could not interrupt a blocked call: treat it as closed.
-    if (!closedEvent_) close();
+    if (!_closedEvent) close();
 }
 
 pipeConnection::~pipeConnection() {
     forgetTermination(*this);
-    if (pipe_) CloseHandle(pipe_);
+    if (_pipe) CloseHandle(_pipe);
 }
 
 void pipeConnection::close() {
-    std::lock_guard lock(mu_);
-    if (closed_) return;
-    closed_ = true;
-    if (closedEvent_) SetEvent(closedEvent_.get());
-    if (busy_ == 0) {
-        CloseHandle(pipe_);
-        pipe_ = nullptr;
+    std::lock_guard lock(_mu);
+    if (_closed) return;
+    _closed = true;
+    if (_closedEvent) SetEvent(_closedEvent.get());
+    if (_busy == 0) {
+        CloseHandle(_pipe);
+        _pipe = nullptr;
     }
 }
 
 HANDLE pipeConnection::nativeHandle() {
-    std::lock_guard lock(mu_);
-    return closed_ ? nullptr : pipe_;
+    std::lock_guard lock(_mu);
+    return _closed ? nullptr : _pipe;
 }
 
 HANDLE pipeConnection::enter() {
-    std::lock_guard lock(mu_);
-    if (closed_ || !pipe_) return nullptr;
-    ++busy_;
-    return pipe_;
+    std::lock_guard lock(_mu);
+    if (_closed || !_pipe) return nullptr;
+    ++_busy;
+    return _pipe;
 }
 
 void pipeConnection::leave() {
-    std::lock_guard lock(mu_);
-    if (--busy_ == 0 && closed_ && pipe_) {
-        CloseHandle(pipe_);
-        pipe_ = nullptr;
+    std::lock_guard lock(_mu);
+    if (--_busy == 0 && _closed && _pipe) {
+        CloseHandle(_pipe);
+        _pipe = nullptr;
     }
 }
 
@@ -111,7 +111,7 @@ result<DWORD> pipeConnection::transfer(bool reading, void* buffer, DWORD size) {
     } else if ((reading ? ReadFile(pipe, buffer, size, nullptr, call.get())
                         : WriteFile(pipe, buffer, size, nullptr, call.get())) ||
                GetLastError() == ERROR_IO_PENDING) {
-        HANDLE waits[2] = {call.event(), closedEvent_.get()};
+        HANDLE waits[2] = {call.event(), _closedEvent.get()};
         // A close while waiting cancels the call; its completion is still awaited, as the
         // system writes into the OVERLAPPED until then.
         if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) != WAIT_OBJECT_0)
@@ -154,38 +154,38 @@ result<std::unique_ptr<pipeListener>> pipeListener::create(const std::wstring& n
     auto sd = securityDescriptor::fromSddl(sddl);
     if (!sd.ok()) return out::failure(sd.err);
     auto listener = std::unique_ptr<pipeListener>(new pipeListener);
-    listener->pipe_.reset(CreateNamedPipeW(
+    listener->_pipe.reset(CreateNamedPipeW(
         name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_FIRST_PIPE_INSTANCE | FILE_FLAG_OVERLAPPED,
         PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1,
         pipeBufferSize, pipeBufferSize, 0, sd.value->attributes()));
-    if (!listener->pipe_) return out::failure(lastError());
+    if (!listener->_pipe) return out::failure(lastError());
     return out{std::move(listener), {}};
 }
 
 result<std::unique_ptr<pipeConnection>> pipeListener::accept(std::chrono::milliseconds wait) {
     using out = result<std::unique_ptr<pipeConnection>>;
-    if (!pipe_) return out::failure(pipeErrors::unavailable);
+    if (!_pipe) return out::failure(pipeErrors::unavailable);
     overlappedCall call;
     if (!call.ready()) return out::failure(lastError());
-    if (!ConnectNamedPipe(pipe_.get(), call.get())) {
+    if (!ConnectNamedPipe(_pipe.get(), call.get())) {
         const DWORD code = GetLastError();
         if (code == ERROR_IO_PENDING) {
             if (WaitForSingleObject(call.event(), static_cast<DWORD>(wait.count())) !=
                 WAIT_OBJECT_0) {
-                CancelIoEx(pipe_.get(), call.get());
+                CancelIoEx(_pipe.get(), call.get());
                 DWORD n = 0;
-                GetOverlappedResult(pipe_.get(), call.get(), &n, TRUE);
-                pipe_.reset();
+                GetOverlappedResult(_pipe.get(), call.get(), &n, TRUE);
+                _pipe.reset();
                 return out::failure(pipeErrors::acceptTimeout);
             }
             DWORD n = 0;
-            if (!GetOverlappedResult(pipe_.get(), call.get(), &n, FALSE))
+            if (!GetOverlappedResult(_pipe.get(), call.get(), &n, FALSE))
                 return out::failure(lastError());
         } else if (code != ERROR_PIPE_CONNECTED) {
             return out::failure(windowsError(code));
         }
     }
-    return out{std::make_unique<pipeConnection>(pipe_.release()), {}};
+    return out{std::make_unique<pipeConnection>(_pipe.release()), {}};
 }
 
 result<std::unique_ptr<pipeConnection>> openPipe(const std::wstring& name,

@@ -59,11 +59,11 @@ private:
     void leave();
     result<DWORD> transfer(bool reading, void* buffer, DWORD size);
 
-    std::mutex mu_;
-    HANDLE pipe_;
-    ownedHandle closedEvent_;
-    bool closed_ = false;
-    int busy_ = 0;
+    std::mutex _mu;
+    HANDLE _pipe;
+    ownedHandle _closedEvent;
+    bool _closed = false;
+    int _busy = 0;
 };
 
 // The launcher's listening end: one instance, created new, byte mode, local clients only.
@@ -75,7 +75,7 @@ public:
     result<std::unique_ptr<pipeConnection>> accept(std::chrono::milliseconds wait);
 
 private:
-    ownedHandle pipe_;
+    ownedHandle _pipe;
 };
 
 // The broker's end: read and write, anonymous impersonation only, retried while busy.

@@ -13,7 +13,7 @@ namespace vell {
 result<std::size_t> handleStream::read(char* buffer, std::size_t size) {
     DWORD got = 0;
     const auto chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1 << 16));
-    if (!ReadFile(h_, buffer, chunk, &got, nullptr)) {
+    if (!ReadFile(_h, buffer, chunk, &got, nullptr)) {
         const DWORD code = GetLastError();
         if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) return {0, {}};
         return result<std::size_t>::failure(windowsError(code));
@@ -26,7 +26,7 @@ error handleStream::write(std::string_view bytes) {
     while (done < bytes.size()) {
         DWORD wrote = 0;
         const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 16));
-        if (!WriteFile(h_, bytes.data() + done, chunk, &wrote, nullptr)) return lastError();
+        if (!WriteFile(_h, bytes.data() + done, chunk, &wrote, nullptr)) return lastError();
         if (wrote == 0) return "output closed";
         done += wrote;
     }
@@ -49,7 +49,7 @@ std::vector<std::string> programArguments() {
 }
 
 result<std::unique_ptr<engine>> windowsPlatform::newEngine() {
-    return newWindowsEngine(host_);
+    return newWindowsEngine(_host);
 }
 
 result<std::unique_ptr<connection>>
@@ -59,12 +59,12 @@ windowsPlatform::transport(const std::vector<std::string>& args) {
     case role::launcher: {
         auto input = std::make_shared<handleStream>(GetStdHandle(STD_INPUT_HANDLE));
         handleStream output(GetStdHandle(STD_OUTPUT_HANDLE));
-        if (auto err = runLauncher(host_, starter_, std::move(input), output); !err.empty())
+        if (auto err = runLauncher(_host, _starter, std::move(input), output); !err.empty())
             return out::failure(err);
         return out{};
     }
     case role::broker:
-        return openBroker(host_, args[1], args[2]);
+        return openBroker(_host, args[1], args[2]);
     case role::cleanup:
     case role::invalid:
         break;

@@ -22,10 +22,10 @@ public:
     outputPipe(const outputPipe&) = delete;
     outputPipe& operator=(const outputPipe&) = delete;
     ~outputPipe() {
-        if (pending_) {
-            CancelIoEx(server_.get(), &ov_);
+        if (_pending) {
+            CancelIoEx(_server.get(), &_ov);
             DWORD n = 0;
-            GetOverlappedResult(server_.get(), &ov_, &n, TRUE);
+            GetOverlappedResult(_server.get(), &_ov, &n, TRUE);
         }
     }
 
@@ -41,38 +41,38 @@ public:
             name += L"0123456789abcdef"[b & 15];
         }
         auto p = std::unique_ptr<outputPipe>(new outputPipe(keep));
-        p->server_.reset(CreateNamedPipeW(
+        p->_server.reset(CreateNamedPipeW(
             name.c_str(),
             PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
             PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0,
             65536, 0, nullptr));
-        if (!p->server_) return out::failure(lastError());
+        if (!p->_server) return out::failure(lastError());
         SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-        p->client_.reset(CreateFileW(name.c_str(), GENERIC_WRITE, 0, &inherit, OPEN_EXISTING,
+        p->_client.reset(CreateFileW(name.c_str(), GENERIC_WRITE, 0, &inherit, OPEN_EXISTING,
                                      FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!p->client_) return out::failure(lastError());
-        p->event_.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-        if (!p->event_) return out::failure(lastError());
-        p->ov_.hEvent = p->event_.get();
+        if (!p->_client) return out::failure(lastError());
+        p->_event.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        if (!p->_event) return out::failure(lastError());
+        p->_ov.hEvent = p->_event.get();
         return out{std::move(p), {}};
     }
 
-    HANDLE toolEnd() const { return client_.get(); }
-    void closeToolEnd() { client_.reset(); }
-    HANDLE event() const { return event_.get(); }
-    bool open() const { return !finished_; }
-    const std::string& bytes() const { return bytes_; }
-    bool overflowed() const { return overflowed_; }
+    HANDLE toolEnd() const { return _client.get(); }
+    void closeToolEnd() { _client.reset(); }
+    HANDLE event() const { return _event.get(); }
+    bool open() const { return !_finished; }
+    const std::string& bytes() const { return _bytes; }
+    bool overflowed() const { return _overflowed; }
 
     // Starts the next read; the pipe is finished once the tool's end is closed.
     error issue() {
-        ResetEvent(event_.get());
-        ov_ = OVERLAPPED{};
-        ov_.hEvent = event_.get();
-        if (ReadFile(server_.get(), buffer_.data(), static_cast<DWORD>(buffer_.size()), nullptr,
-                     &ov_) ||
+        ResetEvent(_event.get());
+        _ov = OVERLAPPED{};
+        _ov.hEvent = _event.get();
+        if (ReadFile(_server.get(), _buffer.data(), static_cast<DWORD>(_buffer.size()), nullptr,
+                     &_ov) ||
             GetLastError() == ERROR_IO_PENDING) {
-            pending_ = true;
+            _pending = true;
             return {};
         }
         return ended(GetLastError());
@@ -81,41 +81,41 @@ public:
     // Takes a completed read and starts the next.
     error complete() {
         DWORD n = 0;
-        const bool ok = GetOverlappedResult(server_.get(), &ov_, &n, FALSE);
-        pending_ = false;
+        const bool ok = GetOverlappedResult(_server.get(), &_ov, &n, FALSE);
+        _pending = false;
         if (!ok) return ended(GetLastError());
         keep(n);
         return issue();
     }
 
 private:
-    explicit outputPipe(std::size_t keep) : keep_(keep) {}
+    explicit outputPipe(std::size_t keep) : _keep(keep) {}
 
     error ended(DWORD code) {
         if (code == ERROR_BROKEN_PIPE) {
-            finished_ = true;
+            _finished = true;
             return {};
         }
         return windowsError(code);
     }
 
     void keep(DWORD n) {
-        const std::size_t room = keep_ > bytes_.size() ? keep_ - bytes_.size() : 0;
+        const std::size_t room = _keep > _bytes.size() ? _keep - _bytes.size() : 0;
         const std::size_t take = std::min<std::size_t>(room, n);
-        bytes_.append(buffer_.data(), take);
-        if (take < n) overflowed_ = true;
+        _bytes.append(_buffer.data(), take);
+        if (take < n) _overflowed = true;
     }
 
-    std::size_t keep_;
-    ownedHandle server_;
-    ownedHandle client_;
-    ownedHandle event_;
-    OVERLAPPED ov_{};
-    bool pending_ = false;
-    bool finished_ = false;
-    bool overflowed_ = false;
-    std::array<char, 4096> buffer_{};
-    std::string bytes_;
+    std::size_t _keep;
+    ownedHandle _server;
+    ownedHandle _client;
+    ownedHandle _event;
+    OVERLAPPED _ov{};
+    bool _pending = false;
+    bool _finished = false;
+    bool _overflowed = false;
+    std::array<char, 4096> _buffer{};
+    std::string _bytes;
 };
 
 } // namespace

@@ -11,16 +11,16 @@ namespace vell {
 result<std::unique_ptr<securityDescriptor>> securityDescriptor::fromSddl(const std::wstring& sddl) {
     auto out = std::unique_ptr<securityDescriptor>(new securityDescriptor);
     if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1,
-                                                              out->sd_.out(), nullptr))
+                                                              out->_sd.out(), nullptr))
         return result<std::unique_ptr<securityDescriptor>>::failure(lastError());
-    out->attributes_.nLength = sizeof(SECURITY_ATTRIBUTES);
-    out->attributes_.lpSecurityDescriptor = out->sd_.get();
-    out->attributes_.bInheritHandle = FALSE;
+    out->_attributes.nLength = sizeof(SECURITY_ATTRIBUTES);
+    out->_attributes.lpSecurityDescriptor = out->_sd.get();
+    out->_attributes.bInheritHandle = FALSE;
     return result<std::unique_ptr<securityDescriptor>>{std::move(out), {}};
 }
 
 result<std::wstring> securityDescriptor::daclText() const {
-    return vell::daclText(sd_.get());
+    return vell::daclText(_sd.get());
 }
 
 result<std::wstring> daclText(PSECURITY_DESCRIPTOR sd) {

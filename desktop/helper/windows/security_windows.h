@@ -20,13 +20,13 @@ class securityDescriptor {
 public:
     static result<std::unique_ptr<securityDescriptor>> fromSddl(const std::wstring& sddl);
 
-    SECURITY_ATTRIBUTES* attributes() { return &attributes_; }
+    SECURITY_ATTRIBUTES* attributes() { return &_attributes; }
     // The DACL in SDDL text, the form a directory's DACL is compared in.
     result<std::wstring> daclText() const;
 
 private:
-    localMemory<PSECURITY_DESCRIPTOR> sd_;
-    SECURITY_ATTRIBUTES attributes_{};
+    localMemory<PSECURITY_DESCRIPTOR> _sd;
+    SECURITY_ATTRIBUTES _attributes{};
 };
 
 result<std::wstring> daclText(PSECURITY_DESCRIPTOR sd);

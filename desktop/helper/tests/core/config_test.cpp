@@ -1,6 +1,7 @@
 #include "address.h"
 #include "config.h"
 #include "fakes.h"
+#include "sample_config.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 namespace vell {
 namespace {
 
-using testing::validConfig;
+using test::validConfig;
 
 struct validateCase {
     const char* name;
@@ -63,7 +64,7 @@ const validateCase validateCases[] = {
     {"serverKeyZero", [](peerConfig& c) { c.ServerPublicKey = zeroKey; }, configErrors::key},
     {"privateKeyZero", [](peerConfig& c) { c.PrivateKey = zeroKey; }, configErrors::key},
     {"privateKeyUrlSafe",
-     [](peerConfig& c) { c.PrivateKey = "_" + std::string(testing::devicePrivateKey).substr(1); },
+     [](peerConfig& c) { c.PrivateKey = "_" + std::string(test::devicePrivateKey).substr(1); },
      configErrors::key},
     // step 6
     {"gatewayAddress", [](peerConfig& c) { c.Address = "10.70.9.1/32"; },
@@ -134,33 +135,33 @@ void PrintTo(const validateCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class validateTable : public ::testing::TestWithParam<validateCase> {};
+class ValidateTable : public ::testing::TestWithParam<validateCase> {};
 
-TEST_P(validateTable, firstFailingCheckDecides) {
+TEST_P(ValidateTable, FirstFailingCheckDecides) {
     peerConfig c = validConfig();
     GetParam().change(c);
-    EXPECT_EQ(c.validate(testing::acceptingX25519{}), GetParam().expected);
+    EXPECT_EQ(c.validate(test::acceptingX25519{}), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(config, validateTable, ::testing::ValuesIn(validateCases),
+INSTANTIATE_TEST_SUITE_P(Config, ValidateTable, ::testing::ValuesIn(validateCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
-TEST(validate, refusedDeviceKeyComesAfterKeyFormatAndBeforeAddresses) {
+TEST(Validate, RefusedDeviceKeyComesAfterKeyFormatAndBeforeAddresses) {
     peerConfig c = validConfig();
-    EXPECT_EQ(c.validate(testing::acceptingX25519{false}), configErrors::deviceKey);
+    EXPECT_EQ(c.validate(test::acceptingX25519{false}), configErrors::deviceKey);
     c.PrivateKey = zeroKey;
-    EXPECT_EQ(c.validate(testing::acceptingX25519{false}), configErrors::key);
+    EXPECT_EQ(c.validate(test::acceptingX25519{false}), configErrors::key);
     c = validConfig();
     c.Address = "bad";
-    EXPECT_EQ(c.validate(testing::acceptingX25519{false}), configErrors::deviceKey);
+    EXPECT_EQ(c.validate(test::acceptingX25519{false}), configErrors::deviceKey);
 }
 
-TEST(validate, systemX25519AcceptsAStandardKey) {
+TEST(Validate, SystemX25519AcceptsAStandardKey) {
     EXPECT_EQ(validConfig().validate(systemX25519()), "");
 }
 
-TEST(keyBytes, acceptsOnlyTheCanonicalForm) {
-    const auto good = keyBytes(testing::devicePrivateKey);
+TEST(KeyBytes, AcceptsOnlyTheCanonicalForm) {
+    const auto good = keyBytes(test::devicePrivateKey);
     ASSERT_TRUE(good.ok());
     for (std::size_t i = 0; i < 32; ++i)
         EXPECT_EQ(good.value[i], i + 1);
@@ -187,7 +188,7 @@ TEST(keyBytes, acceptsOnlyTheCanonicalForm) {
     }
 }
 
-TEST(publicIP, refusesExactlyTheNonPublicIPv4Ranges) {
+TEST(PublicIP, RefusesExactlyTheNonPublicIPv4Ranges) {
     const std::pair<const char*, bool> cases[] = {
         {"0.0.0.0", false},         {"0.0.0.1", true},          {"255.255.255.255", false},
         {"255.255.255.254", true},  {"240.0.0.1", true},        {"127.0.0.1", false},
@@ -208,7 +209,7 @@ TEST(publicIP, refusesExactlyTheNonPublicIPv4Ranges) {
     }
 }
 
-TEST(publicIP, refusesTheNonPublicIPv6Ranges) {
+TEST(PublicIP, RefusesTheNonPublicIPv6Ranges) {
     const std::pair<const char*, bool> cases[] = {
         {"::", false},      {"::1", false},     {"::2", true},         {"ff02::1", false},
         {"fe80::1", false}, {"febf::1", false}, {"fec0::1", true},     {"fc00::1", false},
@@ -221,7 +222,7 @@ TEST(publicIP, refusesTheNonPublicIPv6Ranges) {
     }
 }
 
-TEST(addressParsing, acceptsTheStandardFormsWholeField) {
+TEST(AddressParsing, AcceptsTheStandardFormsWholeField) {
     const char* accepted6[] = {"::",
                                "::1",
                                "1::",
@@ -264,7 +265,7 @@ TEST(addressParsing, acceptsTheStandardFormsWholeField) {
     EXPECT_EQ(*parseIPv6("FD70::1"), *parseIPv6("fd70:0::1"));
 }
 
-TEST(addressParsing, prefixesAndAddressPorts) {
+TEST(AddressParsing, PrefixesAndAddressPorts) {
     EXPECT_EQ(parsePrefix("10.70.9.2/32")->bits, 32);
     EXPECT_EQ(parsePrefix("::/0")->bits, 0);
     const char* refusedPrefix[] = {"10.70.9.2/33", "::/129",        "10.70.9.2/",
@@ -284,22 +285,22 @@ TEST(addressParsing, prefixesAndAddressPorts) {
         EXPECT_FALSE(parseAddrPort(t)) << t;
 }
 
-TEST(text, rendersTheExactTenLines) {
+TEST(ConfigText, RendersTheExactTenLines) {
     const std::string expected = std::string("[Interface]\n") +
-                                 "PrivateKey = " + testing::devicePrivateKey + "\n" +
+                                 "PrivateKey = " + test::devicePrivateKey + "\n" +
                                  "Address = 10.70.9.2/32, fd70::9:2/128\n"
                                  "MTU = 1280\n"
                                  "DNS = 10.70.9.1\n"
                                  "[Peer]\n"
                                  "PublicKey = " +
-                                 testing::serverPublicKey + "\n" +
+                                 test::serverPublicKey + "\n" +
                                  "Endpoint = 198.51.100.1:51820\n"
                                  "AllowedIPs = 0.0.0.0/0, ::/0\n"
                                  "PersistentKeepalive = 25\n";
     EXPECT_EQ(validConfig().text(), expected);
 }
 
-TEST(text, keepsRouteOrderAndLeavesOutAnEmptyDnsLine) {
+TEST(ConfigText, KeepsRouteOrderAndLeavesOutAnEmptyDnsLine) {
     peerConfig c = validConfig();
     c.AllowedRoutes = {"::/0", "0.0.0.0/0"};
     c.DNS = {"10.70.9.1", "10.70.9.3"};

@@ -1,5 +1,6 @@
 #include "controller.h"
 #include "fakes.h"
+#include "sample_config.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +8,12 @@ namespace vell {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::validConfig;
+using test::validConfig;
 
 const status disconnected{};
 const status unsupported{texts::phaseError, {}, 0, texts::unsupportedRequest};
 
-class controllerTest : public ::testing::Test {
+class RequestControllerTest : public ::testing::Test {
 protected:
     response connect(const std::string& id = "vpn-de-fra-1") {
         return ctl.handle("connect", validConfig(id));
@@ -20,13 +21,13 @@ protected:
     void tick() { ctl.poll(clock.now()); }
     status current() { return ctl.handle("status", {}).Status; }
 
-    testing::fakeEngine engine;
-    testing::fakeClock clock;
-    testing::acceptingX25519 crypto;
+    test::fakeEngine engine;
+    test::fakeClock clock;
+    test::acceptingX25519 crypto;
     controller ctl{engine, clock, crypto};
 };
 
-TEST_F(controllerTest, helloAndStatusWhileDisconnected) {
+TEST_F(RequestControllerTest, HelloAndStatusWhileDisconnected) {
     EXPECT_EQ(ctl.handle("hello", {}), (response{true, disconnected}));
     EXPECT_EQ(ctl.handle("status", {}), (response{true, disconnected}));
     EXPECT_EQ(ctl.handle("hello", validConfig()), (response{false, unsupported}));
@@ -34,12 +35,12 @@ TEST_F(controllerTest, helloAndStatusWhileDisconnected) {
     EXPECT_TRUE(engine.recorded().empty());
 }
 
-TEST_F(controllerTest, connectStopsFirstThenStarts) {
+TEST_F(RequestControllerTest, ConnectStopsFirstThenStarts) {
     EXPECT_EQ(connect(), (response{true, {texts::phaseConnecting, "vpn-de-fra-1", 0, ""}}));
     EXPECT_EQ(engine.recorded(), (std::vector<std::string>{"stop", "start vpn-de-fra-1"}));
 }
 
-TEST_F(controllerTest, failedRequestsWhileRunningAnswerTheCurrentState) {
+TEST_F(RequestControllerTest, FailedRequestsWhileRunningAnswerTheCurrentState) {
     connect();
     engine.handshakeAt = clock.unixSeconds();
     tick();
@@ -50,7 +51,7 @@ TEST_F(controllerTest, failedRequestsWhileRunningAnswerTheCurrentState) {
     EXPECT_EQ(engine.count("stop"), 1u); // "disconnect" with a config stops nothing
 }
 
-TEST_F(controllerTest, invalidConfigurationLeavesTheStateAlone) {
+TEST_F(RequestControllerTest, InvalidConfigurationLeavesTheStateAlone) {
     connect();
     peerConfig bad = validConfig("vpn-other");
     bad.MTU = 1420;
@@ -61,14 +62,14 @@ TEST_F(controllerTest, invalidConfigurationLeavesTheStateAlone) {
     EXPECT_EQ(engine.count("stop"), 1u);
 }
 
-TEST_F(controllerTest, secondConnectSwitchesTunnels) {
+TEST_F(RequestControllerTest, SecondConnectSwitchesTunnels) {
     connect("vpn-a");
     EXPECT_EQ(connect("vpn-b"), (response{true, {texts::phaseConnecting, "vpn-b", 0, ""}}));
     EXPECT_EQ(engine.recorded(),
               (std::vector<std::string>{"stop", "start vpn-a", "stop", "start vpn-b"}));
 }
 
-TEST_F(controllerTest, startAndStopFailuresMapToTheirMessages) {
+TEST_F(RequestControllerTest, StartAndStopFailuresMapToTheirMessages) {
     struct row {
         std::deque<error> stops;
         error start;
@@ -81,7 +82,7 @@ TEST_F(controllerTest, startAndStopFailuresMapToTheirMessages) {
         {{"", "stuck"}, "tool failed", false, texts::startCleanupFailed},
     };
     for (const auto& r : rows) {
-        testing::fakeEngine e;
+        test::fakeEngine e;
         controller c{e, clock, crypto};
         e.stopErrors = r.stops;
         e.startError = r.start;
@@ -90,7 +91,7 @@ TEST_F(controllerTest, startAndStopFailuresMapToTheirMessages) {
     }
 }
 
-TEST_F(controllerTest, disconnectOutcomes) {
+TEST_F(RequestControllerTest, DisconnectOutcomes) {
     connect();
     EXPECT_EQ(ctl.handle("disconnect", {}), (response{true, disconnected}));
     engine.stopErrors = {"service stop timeout"};
@@ -102,7 +103,7 @@ TEST_F(controllerTest, disconnectOutcomes) {
     EXPECT_EQ(ctl.handle("disconnect", validConfig()), (response{false, unsupported}));
 }
 
-TEST_F(controllerTest, pollIgnoresStatesThatAreNotRunning) {
+TEST_F(RequestControllerTest, PollIgnoresStatesThatAreNotRunning) {
     tick();
     engine.stopErrors = {"x"};
     ctl.handle("disconnect", {});
@@ -110,7 +111,7 @@ TEST_F(controllerTest, pollIgnoresStatesThatAreNotRunning) {
     EXPECT_EQ(engine.count("handshake"), 0u);
 }
 
-TEST_F(controllerTest, freshnessBounds) {
+TEST_F(RequestControllerTest, FreshnessBounds) {
     struct row {
         const char* name;
         std::int64_t offsetFromNow;   // handshake time relative to the tick, seconds
@@ -123,8 +124,8 @@ TEST_F(controllerTest, freshnessBounds) {
         {"age179", -179, 179s, true}, {"age180", -180, 180s, false},
     };
     for (const auto& r : rows) {
-        testing::fakeEngine e;
-        testing::fakeClock c;
+        test::fakeEngine e;
+        test::fakeClock c;
         controller ctl2{e, c, crypto};
         ctl2.handle("connect", validConfig());
         e.handshakeAt = c.unixSeconds(); // seen at the start, so only the renewal deadline applies
@@ -144,7 +145,7 @@ TEST_F(controllerTest, freshnessBounds) {
     }
 }
 
-TEST_F(controllerTest, startSecondIsCountedWhole) {
+TEST_F(RequestControllerTest, StartSecondIsCountedWhole) {
     clock.advance(900ms); // start at x.9 s: a handshake in second x is not before the start
     connect();
     engine.handshakeAt = clock.unixSeconds();
@@ -152,7 +153,7 @@ TEST_F(controllerTest, startSecondIsCountedWhole) {
     EXPECT_EQ(current().Phase, texts::phaseConnected);
 }
 
-TEST_F(controllerTest, engineFailuresAndAbsurdValuesAreNotFresh) {
+TEST_F(RequestControllerTest, EngineFailuresAndAbsurdValuesAreNotFresh) {
     connect();
     const std::int64_t values[] = {INT64_MIN, INT64_MAX, 0, -1};
     for (auto v : values) {
@@ -166,7 +167,7 @@ TEST_F(controllerTest, engineFailuresAndAbsurdValuesAreNotFresh) {
     EXPECT_EQ(current().Phase, texts::phaseConnecting);
 }
 
-TEST_F(controllerTest, noHandshakeStopsAtThirtyFiveSeconds) {
+TEST_F(RequestControllerTest, NoHandshakeStopsAtThirtyFiveSeconds) {
     connect();
     clock.advance(34999ms);
     tick();
@@ -181,7 +182,7 @@ TEST_F(controllerTest, noHandshakeStopsAtThirtyFiveSeconds) {
     EXPECT_EQ(engine.count("stop"), 2u);
 }
 
-TEST_F(controllerTest, failedDeadlineStopLeavesTheStopFailure) {
+TEST_F(RequestControllerTest, FailedDeadlineStopLeavesTheStopFailure) {
     connect();
     clock.advance(35s);
     engine.stopErrors = {"stuck"};
@@ -189,7 +190,7 @@ TEST_F(controllerTest, failedDeadlineStopLeavesTheStopFailure) {
     EXPECT_EQ(current(), (status{texts::phaseError, {}, 0, texts::stopUnconfirmed}));
 }
 
-TEST_F(controllerTest, renewalDeadlineCountsFromTheLastNewTimestamp) {
+TEST_F(RequestControllerTest, RenewalDeadlineCountsFromTheLastNewTimestamp) {
     connect();
     clock.advance(10s);
     const std::int64_t first = clock.unixSeconds();
@@ -214,7 +215,7 @@ TEST_F(controllerTest, renewalDeadlineCountsFromTheLastNewTimestamp) {
     EXPECT_EQ(current(), (status{texts::phaseError, {}, 0, texts::noRecentHandshake}));
 }
 
-TEST_F(controllerTest, newTimestampMovesTheRenewalDeadline) {
+TEST_F(RequestControllerTest, NewTimestampMovesTheRenewalDeadline) {
     connect();
     engine.handshakeAt = clock.unixSeconds();
     tick();
@@ -230,7 +231,7 @@ TEST_F(controllerTest, newTimestampMovesTheRenewalDeadline) {
     EXPECT_EQ(current().Message, texts::noRecentHandshake);
 }
 
-TEST_F(controllerTest, reconnectResetsHandshakeTracking) {
+TEST_F(RequestControllerTest, ReconnectResetsHandshakeTracking) {
     connect();
     engine.handshakeAt = clock.unixSeconds();
     tick();

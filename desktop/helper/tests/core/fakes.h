@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "config.h"
+#include "crypto.h"
 #include "engine.h"
 #include "protocol.h"
 #include "stream.h"
@@ -26,42 +27,15 @@ inline void PrintTo(const response& r, std::ostream* os) {
 
 } // namespace vell
 
-namespace vell::testing {
-
-inline constexpr const char* devicePrivateKey = "AQIDBAUGBwgJCgsMDQ4PEBESExQVFhcYGRobHB0eHyA=";
-inline constexpr const char* serverPublicKey = "ZGVmZ2hpamtsbW5vcHFyc3R1dnd4eXp7fH1+f4CBgoM=";
-
-inline peerConfig validConfig(std::string endpointId = "vpn-de-fra-1") {
-    peerConfig c;
-    c.EndpointID = std::move(endpointId);
-    c.Endpoint = "198.51.100.1:51820";
-    c.ServerPublicKey = serverPublicKey;
-    c.Address = "10.70.9.2/32";
-    c.IPv6Address = "fd70::9:2/128";
-    c.DNS = {"10.70.9.1"};
-    c.AllowedRoutes = {"0.0.0.0/0", "::/0"};
-    c.MTU = 1280;
-    c.Keepalive = 25;
-    c.PrivateKey = devicePrivateKey;
-    return c;
-}
-
-// The JSON line the app sends for a connect with validConfig().
-inline std::string connectLine(const std::string& endpointId = "vpn-de-fra-1") {
-    return std::string(R"({"operation":"connect","config":{"endpoint_id":")") + endpointId +
-           R"(","endpoint":"198.51.100.1:51820","server_public_key":")" + serverPublicKey +
-           R"(","address":"10.70.9.2/32","ipv6_address":"fd70::9:2/128","dns":["10.70.9.1"],)" +
-           R"("allowed_routes":["0.0.0.0/0","::/0"],"mtu":1280,"persistent_keepalive":25,)" +
-           R"("private_key":")" + devicePrivateKey + R"("}})";
-}
+namespace vell::test {
 
 class acceptingX25519 final : public x25519 {
 public:
-    explicit acceptingX25519(bool accept = true) : accept_(accept) {}
-    bool acceptsPrivateKey(const keyBytes32&) const override { return accept_; }
+    explicit acceptingX25519(bool accept = true) : _accept(accept) {}
+    bool acceptsPrivateKey(const keyBytes32&) const override { return _accept; }
 
 private:
-    bool accept_;
+    bool _accept;
 };
 
 // A scripted engine: each call is recorded, failures and handshake values are set by the test.
@@ -143,79 +117,79 @@ class memoryReader final : public byteReader {
 public:
     void push(const std::string& bytes) {
         {
-            std::lock_guard lock(mu_);
-            data_ += bytes;
+            std::lock_guard lock(_mu);
+            _data += bytes;
         }
-        ready_.notify_all();
+        _ready.notify_all();
     }
     void finish(error why = {}) {
         {
-            std::lock_guard lock(mu_);
-            closed_ = true;
-            failure_ = std::move(why);
+            std::lock_guard lock(_mu);
+            _closed = true;
+            _failure = std::move(why);
         }
-        ready_.notify_all();
+        _ready.notify_all();
     }
     result<std::size_t> read(char* buffer, std::size_t size) override {
-        std::unique_lock lock(mu_);
-        ready_.wait(lock, [this] { return !data_.empty() || closed_; });
-        if (data_.empty()) {
-            if (!failure_.empty()) return result<std::size_t>::failure(failure_);
+        std::unique_lock lock(_mu);
+        _ready.wait(lock, [this] { return !_data.empty() || _closed; });
+        if (_data.empty()) {
+            if (!_failure.empty()) return result<std::size_t>::failure(_failure);
             return {0, {}};
         }
         // Small reads exercise the line splitting across chunk borders.
-        const std::size_t n = std::min({size, data_.size(), chunk});
-        data_.copy(buffer, n);
-        data_.erase(0, n);
+        const std::size_t n = std::min({size, _data.size(), chunk});
+        _data.copy(buffer, n);
+        _data.erase(0, n);
         return {n, {}};
     }
 
     std::size_t chunk = 7;
 
 private:
-    std::mutex mu_;
-    std::condition_variable ready_;
-    std::string data_;
-    bool closed_ = false;
-    error failure_;
+    std::mutex _mu;
+    std::condition_variable _ready;
+    std::string _data;
+    bool _closed = false;
+    error _failure;
 };
 
 class memoryWriter final : public byteWriter {
 public:
     error write(std::string_view bytes) override {
-        std::lock_guard lock(mu_);
+        std::lock_guard lock(_mu);
         if (failAfter == 0) return "broken pipe";
         if (failAfter > 0) --failAfter;
-        out_ += bytes;
-        written_.notify_all();
+        _out += bytes;
+        _written.notify_all();
         return {};
     }
     std::vector<std::string> lines() {
-        std::lock_guard lock(mu_);
+        std::lock_guard lock(_mu);
         std::vector<std::string> result;
         std::size_t start = 0;
-        for (std::size_t lf; (lf = out_.find('\n', start)) != std::string::npos; start = lf + 1)
-            result.push_back(out_.substr(start, lf - start));
+        for (std::size_t lf; (lf = _out.find('\n', start)) != std::string::npos; start = lf + 1)
+            result.push_back(_out.substr(start, lf - start));
         return result;
     }
     // Waits until `n` lines have been written.
     bool waitLines(std::size_t n) {
-        std::unique_lock lock(mu_);
-        return written_.wait_for(lock, std::chrono::seconds(10), [&] {
-            return static_cast<std::size_t>(std::count(out_.begin(), out_.end(), '\n')) >= n;
+        std::unique_lock lock(_mu);
+        return _written.wait_for(lock, std::chrono::seconds(10), [&] {
+            return static_cast<std::size_t>(std::count(_out.begin(), _out.end(), '\n')) >= n;
         });
     }
     std::string raw() {
-        std::lock_guard lock(mu_);
-        return out_;
+        std::lock_guard lock(_mu);
+        return _out;
     }
 
     int failAfter = -1; // writes that succeed before every later one fails; -1 never fails
 
 private:
-    std::mutex mu_;
-    std::condition_variable written_;
-    std::string out_;
+    std::mutex _mu;
+    std::condition_variable _written;
+    std::string _out;
 };
 
-} // namespace vell::testing
+} // namespace vell::test

@@ -1,23 +1,24 @@
 #include "config.h"
 #include "fakes.h"
 #include "protocol.h"
+#include "sample_config.h"
 
 #include <gtest/gtest.h>
 
 namespace vell {
 namespace {
 
-TEST(decodeRequest, readsTheAppsLines) {
+TEST(DecodeRequest, ReadsTheAppsLines) {
     const auto hello = decodeRequest(R"({"operation":"hello"})");
     ASSERT_TRUE(hello.ok());
     EXPECT_EQ(hello.value.operation, "hello");
     EXPECT_FALSE(hello.value.config);
 
-    const auto connect = decodeRequest(testing::connectLine());
+    const auto connect = decodeRequest(test::connectLine());
     ASSERT_TRUE(connect.ok());
     ASSERT_TRUE(connect.value.config);
     const peerConfig& c = *connect.value.config;
-    const peerConfig expected = testing::validConfig();
+    const peerConfig expected = test::validConfig();
     EXPECT_EQ(c.EndpointID, expected.EndpointID);
     EXPECT_EQ(c.Endpoint, expected.Endpoint);
     EXPECT_EQ(c.ServerPublicKey, expected.ServerPublicKey);
@@ -30,7 +31,7 @@ TEST(decodeRequest, readsTheAppsLines) {
     EXPECT_EQ(c.PrivateKey, expected.PrivateKey);
 }
 
-TEST(decodeRequest, acceptsWhatJsonAllowsAroundTheValue) {
+TEST(DecodeRequest, AcceptsWhatJsonAllowsAroundTheValue) {
     const std::pair<const char*, const char*> cases[] = {
         {" \t{\"operation\" : \"status\"}\r\n ", "status"},
         {R"({"config":null,"operation":"disconnect"})", "disconnect"},
@@ -46,7 +47,7 @@ TEST(decodeRequest, acceptsWhatJsonAllowsAroundTheValue) {
     }
 }
 
-TEST(decodeRequest, nullConfigFieldsBecomeZeroValues) {
+TEST(DecodeRequest, NullConfigFieldsBecomeZeroValues) {
     const auto r = decodeRequest(
         R"({"operation":"connect","config":{"endpoint_id":"vpn-a","mtu":null,"persistent_keepalive":null,"dns":null}})");
     ASSERT_TRUE(r.ok());
@@ -54,10 +55,10 @@ TEST(decodeRequest, nullConfigFieldsBecomeZeroValues) {
     EXPECT_EQ(r.value.config->MTU, 0);
     EXPECT_EQ(r.value.config->Keepalive, 0);
     EXPECT_TRUE(r.value.config->DNS.empty());
-    EXPECT_EQ(r.value.config->validate(testing::acceptingX25519{}), configErrors::endpointAddress);
+    EXPECT_EQ(r.value.config->validate(test::acceptingX25519{}), configErrors::endpointAddress);
 }
 
-TEST(decodeRequest, refusesEverythingElse) {
+TEST(DecodeRequest, RefusesEverythingElse) {
     const char* refused[] = {
         "",
         "   ",
@@ -97,7 +98,7 @@ TEST(decodeRequest, refusesEverythingElse) {
     }
 }
 
-TEST(decodeRequest, keepsExtremeIntegersApartFromFractions) {
+TEST(DecodeRequest, KeepsExtremeIntegersApartFromFractions) {
     const auto max = decodeRequest(
         R"({"operation":"connect","config":{"mtu":9223372036854775807,"persistent_keepalive":-9223372036854775808}})");
     ASSERT_TRUE(max.ok());
@@ -105,7 +106,7 @@ TEST(decodeRequest, keepsExtremeIntegersApartFromFractions) {
     EXPECT_EQ(max.value.config->Keepalive, INT64_MIN);
 }
 
-TEST(encodeResponse, writesProtocolOrderAndLeavesOutEmptyFields) {
+TEST(EncodeResponse, WritesProtocolOrderAndLeavesOutEmptyFields) {
     EXPECT_EQ(encodeResponse({true, {}}), R"({"ok":true,"status":{"phase":"disconnected"}})");
     EXPECT_EQ(
         encodeResponse({true, {"connected", "vpn-de-fra-1", 1800000000000, ""}}),
@@ -115,7 +116,7 @@ TEST(encodeResponse, writesProtocolOrderAndLeavesOutEmptyFields) {
         R"({"ok":false,"status":{"phase":"connecting","endpoint_id":"vpn-a","message":"Waiting for an encrypted handshake."}})");
 }
 
-TEST(encodeResponse, isAsciiEvenForNonAsciiText) {
+TEST(EncodeResponse, IsAsciiEvenForNonAsciiText) {
     const std::string line = encodeResponse({true, {"connecting", "vpn-\xc3\xa9\n", 0, ""}});
     EXPECT_EQ(line, R"({"ok":true,"status":{"phase":"connecting","endpoint_id":"vpn-\u00e9\n"}})");
 }

@@ -15,33 +15,33 @@ public:
         in.finish();
     }
 
-    testing::memoryReader in;
-    testing::memoryWriter out;
+    test::memoryReader in;
+    test::memoryWriter out;
     int closes = 0;
 };
 
 // helperMain owns what the platform hands out; these let the test look afterwards.
 class borrowedEngine final : public engine {
 public:
-    explicit borrowedEngine(engine& e) : e_(e) {}
-    void close() override { e_.close(); }
-    result<std::int64_t> handshake() override { return e_.handshake(); }
-    error start(const peerConfig& c) override { return e_.start(c); }
-    error stop() override { return e_.stop(); }
+    explicit borrowedEngine(engine& e) : _e(e) {}
+    void close() override { _e.close(); }
+    result<std::int64_t> handshake() override { return _e.handshake(); }
+    error start(const peerConfig& c) override { return _e.start(c); }
+    error stop() override { return _e.stop(); }
 
 private:
-    engine& e_;
+    engine& _e;
 };
 
 class borrowedConnection final : public connection {
 public:
-    explicit borrowedConnection(connection& c) : c_(c) {}
-    byteReader& reader() override { return c_.reader(); }
-    byteWriter& writer() override { return c_.writer(); }
-    void close() override { c_.close(); }
+    explicit borrowedConnection(connection& c) : _c(c) {}
+    byteReader& reader() override { return _c.reader(); }
+    byteWriter& writer() override { return _c.writer(); }
+    void close() override { _c.close(); }
 
 private:
-    connection& c_;
+    connection& _c;
 };
 
 // Records what the roles asked of the platform.
@@ -70,7 +70,7 @@ public:
     error transportError;
     std::string input;
     std::vector<std::string> transportArgs;
-    testing::fakeEngine tunnel;
+    test::fakeEngine tunnel;
     fakeConnection link;
     int engines = 0;
     std::string output;
@@ -81,7 +81,7 @@ const std::string helperUnavailableLine =
     R"({"ok":false,"status":{"phase":"error","message":"VPN authorization was not granted or the helper is unavailable."}})"
     "\n";
 
-TEST(roles, commandLineFormsAreCountedExactly) {
+TEST(Roles, CommandLineFormsAreCountedExactly) {
     using args = std::vector<std::string>;
     EXPECT_EQ(roleOf(args{"--cleanup"}), role::cleanup);
     EXPECT_EQ(roleOf(args{"--stdio-launcher"}), role::launcher);
@@ -98,14 +98,14 @@ TEST(roles, commandLineFormsAreCountedExactly) {
         EXPECT_EQ(roleOf(a), role::invalid);
 }
 
-TEST(roles, invalidInvocationWritesTheFirstFailureLine) {
+TEST(Roles, InvalidInvocationWritesTheFirstFailureLine) {
     fakePlatform p;
     EXPECT_EQ(helperMain({"--stdio-launcher", "extra"}, p), 1);
     EXPECT_EQ(p.output, helperUnavailableLine);
     EXPECT_EQ(p.engines, 0);
 }
 
-TEST(roles, launcherEndsWithItsRelay) {
+TEST(Roles, LauncherEndsWithItsRelay) {
     fakePlatform p;
     EXPECT_EQ(helperMain({"--stdio-launcher"}, p), 0);
     EXPECT_EQ(p.output, "");
@@ -114,7 +114,7 @@ TEST(roles, launcherEndsWithItsRelay) {
     EXPECT_EQ(p.output, helperUnavailableLine);
 }
 
-TEST(roles, brokerServesAndStopsOnTheWayOut) {
+TEST(Roles, BrokerServesAndStopsOnTheWayOut) {
     fakePlatform p;
     p.input = "{\"operation\":\"hello\"}\n";
     EXPECT_EQ(helperMain({"--broker", "pipe", "42"}, p), 0);
@@ -125,7 +125,7 @@ TEST(roles, brokerServesAndStopsOnTheWayOut) {
     EXPECT_GE(p.link.closes, 1);
 }
 
-TEST(roles, brokerWithoutEngineSendsTheSecondFailureLine) {
+TEST(Roles, BrokerWithoutEngineSendsTheSecondFailureLine) {
     fakePlatform p;
     p.engineError = "session busy";
     EXPECT_EQ(helperMain({"--broker", "pipe", "42"}, p), 0);
@@ -138,7 +138,7 @@ TEST(roles, brokerWithoutEngineSendsTheSecondFailureLine) {
     EXPECT_EQ(p.output, "");
 }
 
-TEST(roles, cleanupStopsOnceAndWritesNothing) {
+TEST(Roles, CleanupStopsOnceAndWritesNothing) {
     fakePlatform p;
     EXPECT_EQ(helperMain({"--cleanup"}, p), 0);
     EXPECT_EQ(p.tunnel.recorded(), (std::vector<std::string>{"stop", "close"}));

@@ -1,6 +1,7 @@
 #include "serve.h"
 
 #include "fakes.h"
+#include "sample_config.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ const std::string disconnectedOK = R"({"ok":true,"status":{"phase":"disconnected
 const std::string invalidLine =
     R"({"ok":false,"status":{"phase":"error","message":"Invalid VPN request."}})";
 
-class serveTest : public ::testing::Test {
+class ServeTest : public ::testing::Test {
 protected:
     // Runs serve over the whole input at once.
     error run(const std::string& input) {
@@ -32,16 +33,16 @@ protected:
         return o;
     }
 
-    testing::memoryReader reader;
-    testing::memoryWriter writer;
-    testing::fakeEngine engine;
-    testing::fakeClock clock;
-    testing::acceptingX25519 crypto;
+    test::memoryReader reader;
+    test::memoryWriter writer;
+    test::fakeEngine engine;
+    test::fakeClock clock;
+    test::acceptingX25519 crypto;
 };
 
-TEST_F(serveTest, answersEachLineInOrderAndStopsOnTheWayOut) {
+TEST_F(ServeTest, AnswersEachLineInOrderAndStopsOnTheWayOut) {
     const error why = run("{\"operation\":\"hello\"}\n{\"operation\":\"status\"}\r\n" +
-                          testing::connectLine() + "\n{\"operation\":\"disconnect\"}");
+                          test::connectLine() + "\n{\"operation\":\"disconnect\"}");
     EXPECT_EQ(why, "");
     EXPECT_EQ(writer.lines(),
               (std::vector<std::string>{
@@ -55,7 +56,7 @@ TEST_F(serveTest, answersEachLineInOrderAndStopsOnTheWayOut) {
     EXPECT_EQ(calls.back(), "close");
 }
 
-TEST_F(serveTest, badLinesAreAnsweredAndTheLoopGoesOn) {
+TEST_F(ServeTest, BadLinesAreAnsweredAndTheLoopGoesOn) {
     EXPECT_EQ(run("\n{\"operation\":\"hello\",\"x\":1}\n{\"operation\":\"hello\"}{\"operation\":"
                   "\"hello\"}\n\r\n"
                   "{\"operation\":\"hello\"}\n"),
@@ -64,7 +65,7 @@ TEST_F(serveTest, badLinesAreAnsweredAndTheLoopGoesOn) {
                                                         invalidLine, disconnectedOK}));
 }
 
-TEST_F(serveTest, lineLengthLimit) {
+TEST_F(ServeTest, LineLengthLimit) {
     // A line of 16383 bytes of content with its line feed fits; one byte more does not.
     const auto padded = [](std::size_t content) {
         std::string line = R"({"operation":"hello"})";
@@ -78,22 +79,22 @@ TEST_F(serveTest, lineLengthLimit) {
     EXPECT_EQ(engine.recorded().back(), "close");
 }
 
-TEST_F(serveTest, lastLineWithoutLineFeed) {
+TEST_F(ServeTest, LastLineWithoutLineFeed) {
     EXPECT_EQ(run("{\"operation\":\"hello\"}\n{\"operation\":\"status\"}\r"), "");
     EXPECT_EQ(writer.lines(), (std::vector<std::string>{disconnectedOK, disconnectedOK}));
 }
 
-TEST_F(serveTest, failedInitialCleanupStopsAgainAndReadsNothing) {
+TEST_F(ServeTest, FailedInitialCleanupStopsAgainAndReadsNothing) {
     engine.stopErrors = {"foreign service", "foreign service"};
     EXPECT_EQ(run("{\"operation\":\"hello\"}\n"), serveErrors::cleanupFailed);
     EXPECT_EQ(writer.raw(), "");
     EXPECT_EQ(engine.recorded(), (std::vector<std::string>{"stop", "stop", "close"}));
 }
 
-TEST_F(serveTest, writeFailureEndsTheLoopAndStopsTheTunnel) {
+TEST_F(ServeTest, WriteFailureEndsTheLoopAndStopsTheTunnel) {
     writer.failAfter = 1;
     EXPECT_EQ(
-        run(testing::connectLine() + "\n{\"operation\":\"status\"}\n{\"operation\":\"status\"}\n"),
+        run(test::connectLine() + "\n{\"operation\":\"status\"}\n{\"operation\":\"status\"}\n"),
         serveErrors::connectionClosed);
     EXPECT_EQ(writer.lines().size(), 1u);
     const auto calls = engine.recorded();
@@ -101,10 +102,10 @@ TEST_F(serveTest, writeFailureEndsTheLoopAndStopsTheTunnel) {
               (std::vector<std::string>{"stop", "close"}));
 }
 
-TEST_F(serveTest, readFailureWhileConnectedStopsTheTunnel) {
+TEST_F(ServeTest, ReadFailureWhileConnectedStopsTheTunnel) {
     std::promise<error> done;
     std::thread loop([&] { done.set_value(serve(reader, writer, engine, options())); });
-    reader.push(testing::connectLine() + "\n");
+    reader.push(test::connectLine() + "\n");
     ASSERT_TRUE(writer.waitLines(1));
     reader.finish("connection reset");
     EXPECT_EQ(done.get_future().get(), "connection reset");
@@ -114,9 +115,9 @@ TEST_F(serveTest, readFailureWhileConnectedStopsTheTunnel) {
               (std::vector<std::string>{"stop", "close"}));
 }
 
-TEST_F(serveTest, monitorReportsTheHandshakeAndEnforcesTheDeadline) {
+TEST_F(ServeTest, MonitorReportsTheHandshakeAndEnforcesTheDeadline) {
     std::thread loop([&] { serve(reader, writer, engine, options()); });
-    reader.push(testing::connectLine() + "\n");
+    reader.push(test::connectLine() + "\n");
     ASSERT_TRUE(writer.waitLines(1));
 
     {

@@ -1,6 +1,7 @@
 #include "engine_linux.h"
 #include "names_linux.h"
 #include "runtime_linux.h"
+#include "sample_config.h"
 
 #include <gtest/gtest.h>
 
@@ -60,48 +61,33 @@ public:
     void endUserspace() override {}
 };
 
-peerConfig sampleConfig() {
-    peerConfig c;
-    c.EndpointID = "vpn-test";
-    c.Endpoint = "198.51.100.1:51820";
-    c.ServerPublicKey = "SERVERKEY";
-    c.Address = "10.70.9.2/32";
-    c.IPv6Address = "fd70::9:2/128";
-    c.DNS = {"10.70.9.1"};
-    c.AllowedRoutes = {"0.0.0.0/0", "::/0"};
-    c.MTU = 1280;
-    c.Keepalive = 25;
-    c.PrivateKey = "PRIVATEKEY";
-    return c;
-}
-
 class LinuxEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("vellvpn-engine-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directory(dir_);
+        _dir = fs::temp_directory_path() / ("vellvpn-engine-" + std::to_string(::getpid()));
+        fs::remove_all(_dir);
+        fs::create_directory(_dir);
         auto host = std::make_unique<fakeHost>();
-        host_ = host.get();
-        engine_ = std::make_unique<linuxEngine>(
-            std::move(host), uniqueFd(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+        _host = host.get();
+        _engine = std::make_unique<linuxEngine>(
+            std::move(host), uniqueFd(::open(_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
             uniqueFd());
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override { fs::remove_all(_dir); }
 
-    fs::path conf() const { return dir_ / linuxNames::configFile; }
+    fs::path conf() const { return _dir / linuxNames::configFile; }
     bool ran(const std::string& c) const {
-        return std::find(host_->commands.begin(), host_->commands.end(), c) !=
-               host_->commands.end();
+        return std::find(_host->commands.begin(), _host->commands.end(), c) !=
+               _host->commands.end();
     }
 
-    fs::path dir_;
-    fakeHost* host_ = nullptr;
-    std::unique_ptr<linuxEngine> engine_;
+    fs::path _dir;
+    fakeHost* _host = nullptr;
+    std::unique_ptr<linuxEngine> _engine;
 };
 
 TEST_F(LinuxEngineTest, StartWritesPrivateFileAndBuildsFullTunnelOnUserspaceWireGuard) {
-    ASSERT_EQ(engine_->start(sampleConfig()), "");
+    ASSERT_EQ(_engine->start(test::validConfig()), "");
 
     struct stat st {};
     ASSERT_EQ(::stat(conf().c_str(), &st), 0);
@@ -109,9 +95,9 @@ TEST_F(LinuxEngineTest, StartWritesPrivateFileAndBuildsFullTunnelOnUserspaceWire
     std::ifstream in(conf());
     std::stringstream text;
     text << in.rdbuf();
-    EXPECT_EQ(text.str(), sampleConfig().text());
+    EXPECT_EQ(text.str(), test::validConfig().text());
 
-    EXPECT_EQ(host_->userspaceStarts, 1);
+    EXPECT_EQ(_host->userspaceStarts, 1);
     const std::vector<std::string> expected = {
         "ip link add dev VellVPN type wireguard",
         "wg setconf VellVPN /dev/stdin",
@@ -126,16 +112,16 @@ TEST_F(LinuxEngineTest, StartWritesPrivateFileAndBuildsFullTunnelOnUserspaceWire
         "ip -6 rule add pref 5210 table main suppress_prefixlength 0",
         "resolvconf -a VellVPN -m 0 -x",
     };
-    EXPECT_EQ(host_->commands, expected);
-    EXPECT_EQ(host_->inputs[1], wireguardSettings(sampleConfig()));
-    EXPECT_EQ(host_->inputs.back(), "nameserver 10.70.9.1\n");
+    EXPECT_EQ(_host->commands, expected);
+    EXPECT_EQ(_host->inputs[1], wireguardSettings(test::validConfig()));
+    EXPECT_EQ(_host->inputs.back(), "nameserver 10.70.9.1\n");
 }
 
 TEST_F(LinuxEngineTest, StartUsesKernelWireGuardAndSystemdResolvedWhenPresent) {
-    host_->kernelWireGuard = true;
-    host_->manager = dnsManager::resolved;
-    ASSERT_EQ(engine_->start(sampleConfig()), "");
-    EXPECT_EQ(host_->userspaceStarts, 0);
+    _host->kernelWireGuard = true;
+    _host->manager = dnsManager::resolved;
+    ASSERT_EQ(_engine->start(test::validConfig()), "");
+    EXPECT_EQ(_host->userspaceStarts, 0);
     EXPECT_TRUE(ran("resolvectl dns VellVPN 10.70.9.1"));
     EXPECT_TRUE(ran("resolvectl domain VellVPN ~."));
     EXPECT_TRUE(ran("resolvectl default-route VellVPN yes"));
@@ -143,30 +129,30 @@ TEST_F(LinuxEngineTest, StartUsesKernelWireGuardAndSystemdResolvedWhenPresent) {
 
 TEST_F(LinuxEngineTest, StartRefusesWhatItCannotDoSafely) {
     // No way to set the resolver: filtering is mandatory, so nothing is brought up.
-    host_->manager = dnsManager::none;
-    EXPECT_EQ(engine_->start(sampleConfig()), engineErrors::noDNS);
-    EXPECT_FALSE(host_->link);
+    _host->manager = dnsManager::none;
+    EXPECT_EQ(_engine->start(test::validConfig()), engineErrors::noDNS);
+    EXPECT_FALSE(_host->link);
 
     // A leftover file is never reused or overwritten.
-    host_->manager = dnsManager::resolvconf;
-    EXPECT_NE(engine_->start(sampleConfig()), "");
-    EXPECT_TRUE(host_->commands.empty());
+    _host->manager = dnsManager::resolvconf;
+    EXPECT_NE(_engine->start(test::validConfig()), "");
+    EXPECT_TRUE(_host->commands.empty());
 
     // An interface of that name that is already there is not taken over.
     fs::remove(conf());
-    host_->link = true;
-    EXPECT_EQ(engine_->start(sampleConfig()), engineErrors::interfaceExists);
+    _host->link = true;
+    EXPECT_EQ(_engine->start(test::validConfig()), engineErrors::interfaceExists);
 }
 
 TEST_F(LinuxEngineTest, StartReturnsTheFirstFailingStep) {
-    host_->answers["ip -4 route add default dev VellVPN table 51820"] =
+    _host->answers["ip -4 route add default dev VellVPN table 51820"] =
         result<std::string>::failure("tool failed");
-    EXPECT_EQ(engine_->start(sampleConfig()), "tool failed");
+    EXPECT_EQ(_engine->start(test::validConfig()), "tool failed");
     EXPECT_FALSE(ran("ip -4 rule add pref 5211 not fwmark 51820 table 51820"));
 }
 
 TEST_F(LinuxEngineTest, StopWithNothingThereSucceedsAndClearsStaleRules) {
-    EXPECT_EQ(engine_->stop(), "");
+    EXPECT_EQ(_engine->stop(), "");
     EXPECT_TRUE(ran("ip -4 rule del pref 5210 table main suppress_prefixlength 0"));
     EXPECT_TRUE(ran("ip -6 rule del pref 5211 not fwmark 51820 table 51820"));
     EXPECT_TRUE(ran("resolvconf -d VellVPN -f"));
@@ -174,62 +160,64 @@ TEST_F(LinuxEngineTest, StopWithNothingThereSucceedsAndClearsStaleRules) {
 }
 
 TEST_F(LinuxEngineTest, StopRemovesLinkRulesResolverAndFile) {
-    ASSERT_EQ(engine_->start(sampleConfig()), "");
-    host_->commands.clear();
-    EXPECT_EQ(engine_->stop(), "");
+    ASSERT_EQ(_engine->start(test::validConfig()), "");
+    _host->commands.clear();
+    EXPECT_EQ(_engine->stop(), "");
     EXPECT_TRUE(ran("resolvconf -d VellVPN -f"));
     EXPECT_TRUE(ran("ip link del dev VellVPN"));
-    EXPECT_FALSE(host_->link);
+    EXPECT_FALSE(_host->link);
     EXPECT_FALSE(fs::exists(conf()));
     // A second stop finds nothing and still succeeds.
-    EXPECT_EQ(engine_->stop(), "");
+    EXPECT_EQ(_engine->stop(), "");
 }
 
 TEST_F(LinuxEngineTest, StopLeavesAForeignInterfaceAlone) {
-    host_->link = true;
-    EXPECT_EQ(engine_->stop(), engineErrors::foreignService);
-    EXPECT_TRUE(host_->commands.empty());
-    EXPECT_TRUE(host_->link);
+    _host->link = true;
+    EXPECT_EQ(_engine->stop(), engineErrors::foreignService);
+    EXPECT_TRUE(_host->commands.empty());
+    EXPECT_TRUE(_host->link);
 }
 
 TEST_F(LinuxEngineTest, StopFailsWhileARuleIsStillListed) {
-    host_->answers["ip -4 rule list pref 5211"] =
+    _host->answers["ip -4 rule list pref 5211"] =
         result<std::string>{"5211:\tnot from all fwmark 0xca6c lookup 51820\n", {}};
-    EXPECT_EQ(engine_->stop(), engineErrors::ruleLeft);
+    EXPECT_EQ(_engine->stop(), engineErrors::ruleLeft);
 }
 
 TEST_F(LinuxEngineTest, HandshakeReadsTheToolsOutput) {
-    host_->answers["wg show VellVPN latest-handshakes"] =
+    _host->answers["wg show VellVPN latest-handshakes"] =
         result<std::string>{"KEY=\t1765800000\n", {}};
-    const auto hs = engine_->handshake();
+    const auto hs = _engine->handshake();
     ASSERT_TRUE(hs.ok());
     EXPECT_EQ(hs.value, 1765800000);
-    host_->answers["wg show VellVPN latest-handshakes"] =
+    _host->answers["wg show VellVPN latest-handshakes"] =
         result<std::string>::failure("tool failed");
-    EXPECT_EQ(engine_->handshake().err, "tool failed");
+    EXPECT_EQ(_engine->handshake().err, "tool failed");
 }
 
 TEST(LinuxWireGuardSettings, KeepsOnlyWhatTheToolTakesPlusTheMark) {
     EXPECT_EQ(
-        wireguardSettings(sampleConfig()),
-        "[Interface]\nPrivateKey = PRIVATEKEY\nFwMark = 51820\n[Peer]\nPublicKey = SERVERKEY\n"
-        "Endpoint = 198.51.100.1:51820\nAllowedIPs = 0.0.0.0/0, ::/0\nPersistentKeepalive = 25\n");
+        wireguardSettings(test::validConfig()),
+        std::string("[Interface]\nPrivateKey = ") + test::devicePrivateKey +
+            "\nFwMark = 51820\n[Peer]\nPublicKey = " + test::serverPublicKey +
+            "\nEndpoint = 198.51.100.1:51820\nAllowedIPs = 0.0.0.0/0, ::/0\nPersistentKeepalive = "
+            "25\n");
 }
 
 class LinuxRuntimeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        base_ = fs::temp_directory_path() / ("vellvpn-runtime-" + std::to_string(::getpid()));
-        fs::remove_all(base_);
-        fs::create_directory(base_);
-        fs::permissions(base_, fs::perms::owner_all);
+        _base = fs::temp_directory_path() / ("vellvpn-runtime-" + std::to_string(::getpid()));
+        fs::remove_all(_base);
+        fs::create_directory(_base);
+        fs::permissions(_base, fs::perms::owner_all);
     }
-    void TearDown() override { fs::remove_all(base_); }
-    fs::path base_;
+    void TearDown() override { fs::remove_all(_base); }
+    fs::path _base;
 };
 
 TEST_F(LinuxRuntimeTest, RuntimeDirectoryIsCreatedPrivateAndCheckedWhenItExists) {
-    const fs::path dir = base_ / "run";
+    const fs::path dir = _base / "run";
     auto fd = openRuntimeDirectory(dir.c_str(), ::geteuid());
     ASSERT_TRUE(fd.ok()) << fd.err;
     EXPECT_EQ(fs::status(dir).permissions(), fs::perms::owner_all);
@@ -239,13 +227,13 @@ TEST_F(LinuxRuntimeTest, RuntimeDirectoryIsCreatedPrivateAndCheckedWhenItExists)
     fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
     EXPECT_EQ(openRuntimeDirectory(dir.c_str(), ::geteuid()).err, engineErrors::unsafeAcl);
 
-    const fs::path link = base_ / "link";
+    const fs::path link = _base / "link";
     fs::create_directory_symlink(dir, link);
     EXPECT_EQ(openRuntimeDirectory(link.c_str(), ::geteuid()).err, engineErrors::unsafePath);
 }
 
 TEST_F(LinuxRuntimeTest, OneLockHolderAtATime) {
-    uniqueFd dir(::open(base_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    uniqueFd dir(::open(_base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     auto first = takeLock(dir.get());
     ASSERT_TRUE(first.ok()) << first.err;
     EXPECT_EQ(takeLock(dir.get()).err, engineErrors::sessionBusy);
@@ -256,7 +244,7 @@ TEST_F(LinuxRuntimeTest, OneLockHolderAtATime) {
 TEST_F(LinuxRuntimeTest, InstallLocationMustBeRootOwnedAllTheWayUp) {
     EXPECT_EQ(checkInstallLocation("/usr/bin"), "");
     // The temporary directory is writable by everyone.
-    EXPECT_EQ(checkInstallLocation(base_.string()), engineErrors::notInstalled);
+    EXPECT_EQ(checkInstallLocation(_base.string()), engineErrors::notInstalled);
     EXPECT_EQ(checkInstallLocation("usr/bin"), engineErrors::notInstalled);
     EXPECT_EQ(checkInstallLocation("/no/such/folder"), engineErrors::notInstalled);
 }

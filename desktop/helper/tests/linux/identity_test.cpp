@@ -73,38 +73,38 @@ TEST(LinuxPeer, CredentialsOfTheOtherEnd) {
 class LinuxSocketPlaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("vellvpn-place-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directory(dir_);
-        fs::permissions(dir_, fs::perms::owner_all);
-        path_ = (dir_ / ("VellVPN-" + hex48)).string();
-        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        _dir = fs::temp_directory_path() / ("vellvpn-place-" + std::to_string(::getpid()));
+        fs::remove_all(_dir);
+        fs::create_directory(_dir);
+        fs::permissions(_dir, fs::perms::owner_all);
+        _path = (_dir / ("VellVPN-" + hex48)).string();
+        _fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
-        std::memcpy(addr.sun_path, path_.c_str(), path_.size() + 1);
-        ASSERT_EQ(::bind(fd_, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+        std::memcpy(addr.sun_path, _path.c_str(), _path.size() + 1);
+        ASSERT_EQ(::bind(_fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
     }
     void TearDown() override {
-        ::close(fd_);
-        fs::remove_all(dir_);
+        ::close(_fd);
+        fs::remove_all(_dir);
         fs::remove(fs::temp_directory_path() / "vellvpn-place-link");
     }
-    fs::path dir_;
-    std::string path_;
-    int fd_ = -1;
+    fs::path _dir;
+    std::string _path;
+    int _fd = -1;
 };
 
 TEST_F(LinuxSocketPlaceTest, PrivateDirectoryOfTheUserOnly) {
-    EXPECT_EQ(checkSocketPlace(path_, ::geteuid()), "");
-    EXPECT_EQ(checkSocketPlace(path_, ::geteuid() + 1), identityErrors::unsafeSocket);
+    EXPECT_EQ(checkSocketPlace(_path, ::geteuid()), "");
+    EXPECT_EQ(checkSocketPlace(_path, ::geteuid() + 1), identityErrors::unsafeSocket);
 
     const fs::path link = fs::temp_directory_path() / "vellvpn-place-link";
-    fs::create_directory_symlink(dir_, link);
+    fs::create_directory_symlink(_dir, link);
     EXPECT_EQ(checkSocketPlace((link / ("VellVPN-" + hex48)).string(), ::geteuid()),
               identityErrors::unsafeSocket);
 
-    fs::permissions(dir_, fs::perms::owner_all | fs::perms::others_exec);
-    EXPECT_EQ(checkSocketPlace(path_, ::geteuid()), identityErrors::unsafeSocket);
+    fs::permissions(_dir, fs::perms::owner_all | fs::perms::others_exec);
+    EXPECT_EQ(checkSocketPlace(_path, ::geteuid()), identityErrors::unsafeSocket);
 }
 
 TEST(LinuxBroker, RefusesABadCommandLineBeforeTouchingTheSocket) {

@@ -40,7 +40,7 @@ TEST_F(WindowsEngine, StartInstallsTheDemandStartServiceAndStopRemovesServiceAnd
     auto e = make();
     ASSERT_TRUE(e);
     EXPECT_TRUE(test::exists(folder.runtime()));
-    const peerConfig config = test::sampleConfig();
+    const peerConfig config = test::validConfig();
     ASSERT_EQ(e->start(config), "");
 
     const auto service = test::tunnelService();
@@ -132,7 +132,7 @@ TEST_F(WindowsEngine, OurServiceIsRecognisedWhateverTheLetterCaseOfItsPaths) {
 TEST_F(WindowsEngine, AnAlreadyStoppedServiceIsDeletedWithoutWaiting) {
     auto e = make();
     ASSERT_TRUE(e);
-    ASSERT_EQ(e->start(test::sampleConfig()), "");
+    ASSERT_EQ(e->start(test::validConfig()), "");
     ASSERT_TRUE(test::stopServiceDirectly());
     const auto began = std::chrono::steady_clock::now();
     EXPECT_EQ(e->stop(), "");
@@ -144,7 +144,7 @@ TEST_F(WindowsEngine, AnAlreadyStoppedServiceIsDeletedWithoutWaiting) {
 TEST_F(WindowsEngine, AServiceThatDoesNotStopTimesOutAndIsKept) {
     auto e = make();
     ASSERT_TRUE(e);
-    ASSERT_EQ(e->start(test::sampleConfig()), "");
+    ASSERT_EQ(e->start(test::validConfig()), "");
     folder.mark(L"stubborn");
     EXPECT_EQ(e->stop(), engineErrors::stopTimeout);
     EXPECT_TRUE(test::tunnelService().exists);
@@ -156,7 +156,7 @@ TEST_F(WindowsEngine, StartOverAnExistingFileFailsAndLeavesItAlone) {
     auto e = make();
     ASSERT_TRUE(e);
     test::writeBytes(folder.config(), "someone else's");
-    EXPECT_NE(e->start(test::sampleConfig()), "");
+    EXPECT_NE(e->start(test::validConfig()), "");
     EXPECT_EQ(test::readBytes(folder.config()), "someone else's");
     EXPECT_FALSE(test::tunnelService().exists);
     e->close();
@@ -166,7 +166,7 @@ TEST_F(WindowsEngine, AFailedInstallLeavesTheFileForTheCleanupStop) {
     auto e = make();
     ASSERT_TRUE(e);
     folder.mark(L"install-fails");
-    EXPECT_NE(e->start(test::sampleConfig()), "");
+    EXPECT_NE(e->start(test::validConfig()), "");
     EXPECT_TRUE(test::exists(folder.config()));
     EXPECT_EQ(e->stop(), "");
     EXPECT_FALSE(test::exists(folder.config()));
