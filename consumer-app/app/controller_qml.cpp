@@ -2,6 +2,7 @@
 
 #include "build_settings.h"
 #include "controller_texts.h"
+#include "detached.h"
 #include "errors.h"
 #include "models/enum_names.h"
 #include "platform_info.h"
@@ -46,30 +47,33 @@ void answerCallback(const QPointer<AppController>& owner, const QJSValue& callba
 
 // Runs an operation started from QML to its end and always answers the callback exactly once,
 // on a later turn of the event loop; QCoro's own QML bridge stays silent when a task throws.
-template <class T> void answer(AppController* owner, QCoro::Task<T> task, QJSValue callback) {
-    [](QPointer<AppController> self, QCoro::Task<T> running, QJSValue done) -> QCoro::Task<> {
-        bool ok = false;
-        QVariant value;
-        QString error;
-        try {
-            if constexpr (std::is_void_v<T>)
-                co_await running;
-            else
-                value = QVariant::fromValue(co_await running);
-            ok = true;
-        } catch (const AppError& failure) {
-            error = failure.text();
-        } catch (...) {
-            error = controller_texts::unexpectedFailure;
-        }
-        if (!self) co_return;
-        QTimer::singleShot(0, self, [self, done, ok, value, error] {
-            answerCallback(self, done, ok, value, error);
-        });
-    }(QPointer<AppController>(owner), std::move(task), std::move(callback));
+template <class T>
+QCoro::Task<> answered(QPointer<AppController> owner, QCoro::Task<T> task, QJSValue callback) {
+    bool ok = false;
+    QVariant value;
+    QString error;
+    try {
+        if constexpr (std::is_void_v<T>)
+            co_await task;
+        else
+            value = QVariant::fromValue(co_await task);
+        ok = true;
+    } catch (const AppError& failure) {
+        error = failure.text();
+    } catch (...) {
+        error = controller_texts::unexpectedFailure;
+    }
+    if (!owner) co_return;
+    QTimer::singleShot(0, owner, [owner, callback, ok, value, error] {
+        answerCallback(owner, callback, ok, value, error);
+    });
 }
 
-QCoro::Task<> failure(QString text) {
+template <class T> void answer(AppController* owner, QCoro::Task<T> task, QJSValue callback) {
+    detached(answered(QPointer<AppController>(owner), std::move(task), std::move(callback)));
+}
+
+QCoro::Task<> refused(QString text) {
     throw ArgumentError(text);
     co_return;
 }
@@ -184,13 +188,13 @@ void AppController::refresh(const QJSValue& callback) {
 void AppController::select(const QString& endpointId, const QJSValue& callback) {
     for (const Endpoint& endpoint : _endpoints)
         if (endpoint.id == endpointId) return answer(this, select(endpoint), callback);
-    answer(this, failure(unknown(controller_texts::unknownEndpoint, endpointId)), callback);
+    answer(this, refused(unknown(controller_texts::unknownEndpoint, endpointId)), callback);
 }
 
 void AppController::completeOnboarding(const QString& name, const QJSValue& callback) {
     if (const std::optional<Persona> persona = findEnum<Persona>(kPersonaNames, name))
         return answer(this, completeOnboarding(*persona), callback);
-    answer(this, failure(unknown(controller_texts::unknownPersona, name)), callback);
+    answer(this, refused(unknown(controller_texts::unknownPersona, name)), callback);
 }
 
 void AppController::acceptDisclosure(const QJSValue& callback) {
@@ -200,7 +204,7 @@ void AppController::acceptDisclosure(const QJSValue& callback) {
 void AppController::setAppearance(const QString& name, const QJSValue& callback) {
     if (const auto appearance = findEnum<AppAppearance>(kAppearanceNames, name))
         return answer(this, setAppearance(*appearance), callback);
-    answer(this, failure(unknown(controller_texts::unknownAppearance, name)), callback);
+    answer(this, refused(unknown(controller_texts::unknownAppearance, name)), callback);
 }
 
 void AppController::connect(const QJSValue& callback) {
