@@ -74,6 +74,8 @@ TEST(ControlPlaneConstruction, ChecksAddressAndToken) {
     EXPECT_EQ(failure("https://127.0.0.1", QString(31, 'a') + "+"), "Invalid pilot invitation");
     EXPECT_EQ(failure("https://127.0.0.1", QString(31, 'a') + "/"), "Invalid pilot invitation");
     EXPECT_EQ(failure("https://127.0.0.1", QString(129, 'a')), "Invalid pilot invitation");
+    EXPECT_EQ(failure("https://127.0.0.1", QString(32, 'a') + "\n"), "Invalid pilot invitation");
+    EXPECT_EQ(failure("https://127.0.0.1", "\n" + QString(32, 'a')), "Invalid pilot invitation");
     EXPECT_EQ(failure("https://127.0.0.1", QString(32, '_')), "no failure");
     EXPECT_EQ(failure("https://127.0.0.1", QString(128, '-')), "no failure");
     ControlPlaneSettings settings;
