@@ -19,6 +19,11 @@ protected:
         backEnd = &desktop;
     }
     void TearDown() override {
+        // Stopped the way the app stops it, so that no poll is left waiting on the helper.
+        try {
+            run(desktop.disconnect());
+        } catch (...) {
+        }
         restart();
         qunsetenv("VELL_FAKE_HELPER_MODE");
     }
