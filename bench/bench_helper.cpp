@@ -1,6 +1,8 @@
 #include "config.h"
+#include "controller.h"
 #include "fakes.h"
 #include "protocol.h"
+#include "sample_config.h"
 
 #include <benchmark/benchmark.h>
 
@@ -8,7 +10,7 @@ namespace {
 
 // The broker's work for one "connect" line before the engine runs: decode, validate, render.
 void connectLine(benchmark::State& state) {
-    const std::string line = vell::testing::connectLine();
+    const std::string line = vell::test::connectLine();
     for (auto _ : state) {
         auto r = vell::decodeRequest(line);
         benchmark::DoNotOptimize(r.value.config->validate(vell::systemX25519()));
@@ -22,8 +24,8 @@ BENCHMARK(connectLine);
 
 // A status request through the controller with a scripted engine, encoded as the reply line.
 void statusRoundTrip(benchmark::State& state) {
-    vell::testing::fakeEngine engine;
-    vell::testing::acceptingX25519 crypto;
+    vell::test::fakeEngine engine;
+    vell::test::acceptingX25519 crypto;
     vell::controller ctl(engine, vell::systemClock(), crypto);
     const std::string line = R"({"operation":"status"})";
     for (auto _ : state) {

@@ -20,7 +20,9 @@ std::optional<E> storedChoice(const std::array<const char*, N>& names,
 AppController::AppController(LocalPreferences& preferences, ApiEndpointRepository& repository,
                              VpnAdapter& adapter, ControlPlaneClient& client, QObject* parent)
     : QObject(parent), _preferences(preferences), _repository(repository), _adapter(adapter),
-      _client(client) {}
+      _client(client) {
+    QObject::connect(this, &AppController::changed, this, &AppController::_publishEndpoints);
+}
 
 std::optional<Endpoint> AppController::selected() const {
     if (!_selectedEndpointId) return std::nullopt;
@@ -63,22 +65,26 @@ QCoro::Task<> AppController::initialize() {
     _initializing = true;
     bool failed = false;
     try {
-        const StoredPreferences stored = co_await _preferences.load();
-        _appearance = storedChoice<AppAppearance>(kAppearanceNames, stored.appearance)
-                          .value_or(AppAppearance::system);
-        _persona = storedChoice<Persona>(kPersonaNames, stored.persona);
-        if (stored.endpoint)
-            _selectedEndpointId = stored.endpoint;
-        else if (_persona)
-            _selectedEndpointId = suggestedEndpointId(*_persona);
-        _disclosureAccepted = stored.disclosureVersion == controller_texts::disclosureVersion;
-
+        // Subscribed first, so that the status follows the back end even when loading fails.
         _statusEvents = _adapter.events().listen(
             [this](const VpnStatus& event) { _applyStatusEvent(event); },
             [this](std::exception_ptr) {
                 _setStatus(_statusOf(VpnPhase::error, controller_texts::serviceUnavailable));
                 _announce();
             });
+
+        const StoredPreferences stored = co_await _preferences.load();
+        _appearance = storedChoice<AppAppearance>(kAppearanceNames, stored.appearance)
+                          .value_or(AppAppearance::system);
+        _persona = storedChoice<Persona>(kPersonaNames, stored.persona);
+        // A connection reported while loading has already chosen the location.
+        if (!_selectedEndpointId) {
+            if (stored.endpoint)
+                _selectedEndpointId = stored.endpoint;
+            else if (_persona)
+                _selectedEndpointId = suggestedEndpointId(*_persona);
+        }
+        _disclosureAccepted = stored.disclosureVersion == controller_texts::disclosureVersion;
 
         const VpnStatus current = co_await _adapter.getStatus();
         // A connected report without a handshake is not a connection.
@@ -159,12 +165,21 @@ QCoro::Task<> AppController::select(Endpoint endpoint) {
 
 QCoro::Task<> AppController::completeOnboarding(Persona persona) {
     const std::optional<Persona> previous = _persona;
+    const std::optional<QString> previousSelection = _selectedEndpointId;
     _persona = persona;
     // The first onboarding starts at the suggestion; a later change of use keeps the location.
     if (!previous || !_selectedEndpointId) _selectedEndpointId = suggestedEndpointId(persona);
     const QString endpointId = *_selectedEndpointId;
-    co_await _preferences.save(preference_keys::persona, personaName(persona));
-    co_await _preferences.save(preference_keys::endpoint, endpointId);
+    try {
+        co_await _preferences.save(preference_keys::persona, personaName(persona));
+        co_await _preferences.save(preference_keys::endpoint, endpointId);
+    } catch (...) {
+        // Left in memory, the unstored choice would reach the screens with the next unrelated
+        // announcement.
+        _persona = previous;
+        _selectedEndpointId = previousSelection;
+        throw;
+    }
     _announce();
 }
 
@@ -187,6 +202,10 @@ QCoro::Task<> AppController::setAppearance(AppAppearance appearance) {
     co_await _preferences.save(preference_keys::appearance, vell::appearanceName(appearance));
     _appearance = appearance;
     _announce();
+}
+
+QCoro::Task<> AppController::openVpnSettings() {
+    co_await _adapter.openVpnSettings();
 }
 
 } // namespace vell

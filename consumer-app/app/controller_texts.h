@@ -54,4 +54,10 @@ inline const QString deletionFailed = QStringLiteral("Deletion could not finish.
 inline const QString statusUnavailable =
     QStringLiteral("VPN status is unavailable. Check system VPN settings.");
 
+// Failures answered to QML callers; developer texts, screens show their own sentences.
+inline const QString unknownPersona = QStringLiteral("unknown persona");
+inline const QString unknownAppearance = QStringLiteral("unknown appearance");
+inline const QString unknownEndpoint = QStringLiteral("unknown location");
+inline const QString unexpectedFailure = QStringLiteral("unexpected failure");
+
 } // namespace vell::controller_texts

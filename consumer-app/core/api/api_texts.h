@@ -30,7 +30,8 @@ inline const QString otherService = QStringLiteral("Saved access belongs to a di
 inline const QString deletionNotConfirmed = QStringLiteral("The server did not confirm deletion.");
 
 inline const QString pilotHeader = QStringLiteral("X-VellVPN-Pilot-Access");
-inline const QString pilotTokenPattern = QStringLiteral("^[A-Za-z0-9_-]{32,128}$");
+// Matched against the whole text (anchored where it is used).
+inline const QString pilotTokenPattern = QStringLiteral("[A-Za-z0-9_-]{32,128}");
 
 inline constexpr std::chrono::milliseconds kHeaderLimit{30'000};
 inline constexpr std::chrono::milliseconds kBodyLimit{30'000};

@@ -52,7 +52,8 @@ ControlPlaneClient::ControlPlaneClient(QUrl baseUri, CredentialStore& credential
     if (_baseUri.scheme() != QLatin1String("https")) throw ApiException(api_texts::requiresHttps);
     if (!_baseUri.userInfo().isEmpty() || _baseUri.hasQuery() || _baseUri.hasFragment())
         throw ApiException(api_texts::invalidAddress);
-    static const QRegularExpression tokenPattern(api_texts::pilotTokenPattern);
+    static const QRegularExpression tokenPattern(
+        QRegularExpression::anchoredPattern(api_texts::pilotTokenPattern));
     if (!tokenPattern.match(_settings.pilotAccessToken).hasMatch())
         throw ApiException(api_texts::invalidInvitation);
 }

@@ -1,5 +1,6 @@
 #include "http_exchange.h"
 
+#include "api/one_shot_body.h"
 #include "errors.h"
 
 #include <QElapsedTimer>
@@ -44,6 +45,14 @@ QString statusMessage(int status) {
     }
 }
 
+TransportError transportFailure(const QNetworkReply& reply) {
+    // The resend that a one-shot body refuses reports no text of its own.
+    if (reply.error() == QNetworkReply::ContentReSendError)
+        return TransportError(
+            QStringLiteral("connection closed before any answer; not sent again"));
+    return TransportError(reply.errorString());
+}
+
 std::chrono::milliseconds remaining(const QElapsedTimer& clock, std::chrono::milliseconds limit) {
     return std::max(std::chrono::milliseconds{0},
                     limit - std::chrono::milliseconds{clock.elapsed()});
@@ -57,16 +66,11 @@ QCoro::Task<QByteArray> exchange(QNetworkAccessManager& manager, QNetworkRequest
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    ReplyHandle reply(body ? manager.sendCustomRequest(request, method, *body)
-                           : manager.sendCustomRequest(request, method));
+    // The body device lives as long as the reply that reads it.
+    auto* upload = new OneShotBody(body.value_or(QByteArray()));
+    ReplyHandle reply(manager.sendCustomRequest(request, method, upload));
+    upload->setParent(reply.get());
     ReplyWatcher watcher(reply.get());
-
-    // The network layer resends a request on its own when a connection closes before any answer
-    // byte; the client never repeats an exchange, so a second send fails this one.
-    int sends = 0;
-    QObject::connect(reply.get(), &QNetworkReply::requestSent, &watcher, [&sends, &reply] {
-        if (++sends > 1) reply->abort();
-    });
 
     QElapsedTimer clock;
     clock.start();
@@ -80,8 +84,7 @@ QCoro::Task<QByteArray> exchange(QNetworkAccessManager& manager, QNetworkRequest
             throw TimeoutError(QStringLiteral("no response headers in time"));
         }
     }
-    if (sends > 1) throw TransportError(QStringLiteral("request was sent more than once"));
-    if (!hasStatus()) throw TransportError(reply->errorString());
+    if (!hasStatus()) throw transportFailure(*reply);
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status < 200 || status >= 300) {
@@ -108,8 +111,7 @@ QCoro::Task<QByteArray> exchange(QNetworkAccessManager& manager, QNetworkRequest
             throw TimeoutError(QStringLiteral("response body not complete in time"));
         }
     }
-    if (sends > 1) throw TransportError(QStringLiteral("request was sent more than once"));
-    if (reply->error() != QNetworkReply::NoError) throw TransportError(reply->errorString());
+    if (reply->error() != QNetworkReply::NoError) throw transportFailure(*reply);
     co_return collected;
 }
 

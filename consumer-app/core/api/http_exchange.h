@@ -26,7 +26,9 @@ public:
 
 // One HTTP exchange with the limits of the control plane: the status within the header limit,
 // error bodies discarded unread, the body capped and complete within the body limit. Returns
-// the body bytes of a 2xx answer; the status of any other answer becomes an ApiException.
+// the body bytes of a 2xx answer; the status of any other answer becomes an ApiException. The
+// service receives the request at most once: a connection closed with no answer fails the
+// exchange with a TransportError instead of sending the request again.
 QCoro::Task<QByteArray> exchange(QNetworkAccessManager& manager, QNetworkRequest request,
                                  QByteArray method, std::optional<QByteArray> body,
                                  ExchangeLimits limits);

@@ -12,6 +12,7 @@ namespace vell {
 namespace {
 
 constexpr const char* kShieldId = "vellvpn-shield-v1";
+constexpr QStringView kSnapshotPattern = u"[0-9a-f]{64}"; // the whole text
 constexpr qint64 kCheckedFutureSlack = 5;
 constexpr qint64 kCheckedMaxAge = 30;
 constexpr qint64 kValidityAfterCheck = 60;
@@ -87,7 +88,8 @@ ShieldProtection ShieldProtection::verify(const Json& policy, const Json& peerDn
     require(isOnlyGateway(json::valueOf(policy, "dns"), gateway));
     require(hasTheFiveCategories(json::valueOf(policy, "categories")));
 
-    static const QRegularExpression snapshotPattern(QStringLiteral("^[0-9a-f]{64}$"));
+    static const QRegularExpression snapshotPattern(
+        QRegularExpression::anchoredPattern(kSnapshotPattern));
     const Json& snapshot = json::valueOf(policy, "snapshot");
     require(snapshot.is_string() && snapshotPattern.match(json::toQString(snapshot)).hasMatch());
     const qint64 checkedAt = integerOf(policy, "checked_at");

@@ -8,6 +8,8 @@
 #include <QDateTime>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace vell;
 using devcp::DevControlPlane;
 using devcp::Fault;
@@ -72,6 +74,8 @@ TEST(ControlPlaneConstruction, ChecksAddressAndToken) {
     EXPECT_EQ(failure("https://127.0.0.1", QString(31, 'a') + "+"), "Invalid pilot invitation");
     EXPECT_EQ(failure("https://127.0.0.1", QString(31, 'a') + "/"), "Invalid pilot invitation");
     EXPECT_EQ(failure("https://127.0.0.1", QString(129, 'a')), "Invalid pilot invitation");
+    EXPECT_EQ(failure("https://127.0.0.1", QString(32, 'a') + "\n"), "Invalid pilot invitation");
+    EXPECT_EQ(failure("https://127.0.0.1", "\n" + QString(32, 'a')), "Invalid pilot invitation");
     EXPECT_EQ(failure("https://127.0.0.1", QString(32, '_')), "no failure");
     EXPECT_EQ(failure("https://127.0.0.1", QString(128, '-')), "no failure");
     ControlPlaneSettings settings;
@@ -221,17 +225,31 @@ TEST_F(ControlPlaneTest, TimeLimitsForHeadersAndBody) {
 }
 
 // A connection closed before any answer makes the network layer send the request again by
-// itself; the client must not let a request reach the service twice unnoticed.
-TEST_F(ControlPlaneTest, ARequestSentTwiceFails) {
-    fetch();
-    Fault closed;
-    closed.closeWithoutAnswer = true;
-    closed.once = true;
-    _service.setFault("/v1/endpoints", closed);
-    _service.clearRequests();
-    EXPECT_THROW(fetch(), TransportError);
-    EXPECT_EQ(_service.count("GET", "/v1/endpoints"), 2);
-    EXPECT_EQ(fetch().size(), 8);
+// itself unless prevented: the service must receive one copy, and the request fails.
+TEST_F(ControlPlaneTest, ARequestWhoseConnectionClosesUnansweredReachesTheServiceOnce) {
+    struct Case {
+        QByteArray method;
+        QByteArray path;
+        std::function<void()> call;
+    };
+    const QList<Case> cases{
+        {"POST", "/v1/installations/challenge", [this] { fetch(); }},
+        {"POST", "/v1/peers", [this] { test::run(client().registerPeer("vpn-gaming-sg", "pub")); }},
+        {"GET", "/v1/endpoints", [this] { fetch(); }},
+        {"DELETE", "/v1/peers/vpn-gaming-sg",
+         [this] { test::run(client().revoke("vpn-gaming-sg")); }},
+    };
+    for (const Case& c : cases) {
+        Fault closed;
+        closed.closeWithoutAnswer = true;
+        closed.once = true;
+        _service.setFault(c.path, closed);
+        _service.clearRequests();
+        EXPECT_THROW(c.call(), TransportError) << c.path.constData();
+        EXPECT_EQ(_service.count(c.method, c.path), 1) << c.path.constData();
+        c.call(); // the fault was one-shot: the next call is answered
+    }
+    EXPECT_TRUE(_service.peers().isEmpty());
 }
 
 TEST_F(ControlPlaneTest, CatalogSourceAndElements) {

@@ -287,3 +287,38 @@ TEST_F(ControllerTest, SelectWhileConnectingDoesNothing) {
     EXPECT_TRUE(adapter.calls.isEmpty());
     EXPECT_FALSE(stored(keys::endpoint).has_value());
 }
+
+TEST_F(ControllerTest, FailedOnboardingKeepsTheEarlierChoiceInMemory) {
+    struct Case {
+        const char* name;
+        std::optional<QString> earlierPersona;
+        std::optional<Persona> persona;
+        std::optional<QString> selected;
+    };
+    const Case cases[] = {
+        {"first run", {}, {}, {}},
+        {"change of use", "gaming", Persona::gaming, "vpn-gaming-sg"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(_dir.filePath("preferences.json"));
+        if (c.earlierPersona) store(keys::persona, *c.earlierPersona);
+        restart();
+        start();
+        damagePreferences();
+        EXPECT_THROW(run(controller().completeOnboarding(Persona::calls)), FormatError);
+        // The next announcement, about something else, shows no unstored choice.
+        controller().deferConsent();
+        EXPECT_EQ(controller().persona(), c.persona);
+        EXPECT_EQ(controller().selectedEndpointId(), c.selected);
+    }
+}
+
+TEST_F(ControllerTest, StatusFollowsTheBackEndWhenSettingsFailToLoad) {
+    damagePreferences();
+    start();
+    ASSERT_EQ(controller().loadError(), texts::settingsFailed);
+    push(statusOf(VpnPhase::connecting));
+    establish("vpn-privacy-ca");
+    EXPECT_EQ(controller().selectedEndpointId(), "vpn-privacy-ca");
+}

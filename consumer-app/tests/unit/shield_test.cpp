@@ -65,8 +65,15 @@ TEST(Shield, PolicyFields) {
     EXPECT_FALSE(verifies(edited("categories", {"adult", "gambling", "malware", "tor", "tor"})));
     EXPECT_FALSE(
         verifies(edited("categories", {"adult", "gambling", "malware", "phishing", "tor", "x"})));
-    EXPECT_FALSE(verifies(edited("snapshot", std::string(64, 'A'))));
-    EXPECT_FALSE(verifies(edited("snapshot", std::string(63, 'a'))));
+    const std::string digits(64, 'a');
+    struct Snapshot {
+        std::string text;
+        bool ok;
+    };
+    for (const Snapshot& s : {Snapshot{digits, true}, Snapshot{std::string(64, 'A'), false},
+                              Snapshot{std::string(63, 'a'), false}, Snapshot{digits + "a", false},
+                              Snapshot{digits + "\n", false}, Snapshot{"\n" + digits, false}})
+        EXPECT_EQ(verifies(edited("snapshot", s.text)), s.ok) << s.text;
     EXPECT_FALSE(verifies(edited("required", "true")));
     EXPECT_FALSE(verifies(edited("ready", false)));
     EXPECT_FALSE(verifies(edited("id", "vellvpn-shield-v2")));

@@ -40,7 +40,7 @@ TEST_F(WindowsEngine, StartInstallsTheDemandStartServiceAndStopRemovesServiceAnd
     auto e = make();
     ASSERT_TRUE(e);
     EXPECT_TRUE(test::exists(folder.runtime()));
-    const peerConfig config = test::sampleConfig();
+    const peerConfig config = test::validConfig();
     ASSERT_EQ(e->start(config), "");
 
     const auto service = test::tunnelService();
@@ -67,31 +67,6 @@ TEST_F(WindowsEngine, HandshakeReadsTheStatusToolThroughItsExactCommand) {
     DeleteFileW(joinPath(folder.tools(), L"wg-output.txt").c_str());
     EXPECT_EQ(e->handshake().err, engineErrors::missingPeer);
     e->close();
-}
-
-TEST(HandshakeOutput, OnlyExactlyOnePeerGivesATime) {
-    const std::string key = "HIgo9xNzJMWLKASShiTqIybxZ0U3wGLiUeJ1PKf8ykw=";
-    struct row {
-        std::string output;
-        std::int64_t time;
-        const char* err;
-    };
-    const row rows[] = {
-        {key + "\t0\n", 0, ""},
-        {key + "\t1765800000\r\n", 1765800000, ""},
-        {"", 0, engineErrors::missingPeer},
-        {key + "\t1\n" + key + "\t2\n", 0, engineErrors::missingPeer},
-        {key + "\n", 0, engineErrors::missingPeer},
-        {key + "\tsoon\n", 0, engineErrors::badHandshake},
-        {key + "\t99999999999999999999\n", 0, engineErrors::badHandshake},
-    };
-    for (const auto& r : rows) {
-        auto got = parseHandshakes(r.output);
-        EXPECT_EQ(got.err, r.err) << r.output;
-        if (got.ok()) {
-            EXPECT_EQ(got.value, r.time) << r.output;
-        }
-    }
 }
 
 TEST_F(WindowsEngine, StopWithNothingThereSucceedsAndRemovesALeftoverFile) {
@@ -157,7 +132,7 @@ TEST_F(WindowsEngine, OurServiceIsRecognisedWhateverTheLetterCaseOfItsPaths) {
 TEST_F(WindowsEngine, AnAlreadyStoppedServiceIsDeletedWithoutWaiting) {
     auto e = make();
     ASSERT_TRUE(e);
-    ASSERT_EQ(e->start(test::sampleConfig()), "");
+    ASSERT_EQ(e->start(test::validConfig()), "");
     ASSERT_TRUE(test::stopServiceDirectly());
     const auto began = std::chrono::steady_clock::now();
     EXPECT_EQ(e->stop(), "");
@@ -169,7 +144,7 @@ TEST_F(WindowsEngine, AnAlreadyStoppedServiceIsDeletedWithoutWaiting) {
 TEST_F(WindowsEngine, AServiceThatDoesNotStopTimesOutAndIsKept) {
     auto e = make();
     ASSERT_TRUE(e);
-    ASSERT_EQ(e->start(test::sampleConfig()), "");
+    ASSERT_EQ(e->start(test::validConfig()), "");
     folder.mark(L"stubborn");
     EXPECT_EQ(e->stop(), engineErrors::stopTimeout);
     EXPECT_TRUE(test::tunnelService().exists);
@@ -181,7 +156,7 @@ TEST_F(WindowsEngine, StartOverAnExistingFileFailsAndLeavesItAlone) {
     auto e = make();
     ASSERT_TRUE(e);
     test::writeBytes(folder.config(), "someone else's");
-    EXPECT_NE(e->start(test::sampleConfig()), "");
+    EXPECT_NE(e->start(test::validConfig()), "");
     EXPECT_EQ(test::readBytes(folder.config()), "someone else's");
     EXPECT_FALSE(test::tunnelService().exists);
     e->close();
@@ -191,7 +166,7 @@ TEST_F(WindowsEngine, AFailedInstallLeavesTheFileForTheCleanupStop) {
     auto e = make();
     ASSERT_TRUE(e);
     folder.mark(L"install-fails");
-    EXPECT_NE(e->start(test::sampleConfig()), "");
+    EXPECT_NE(e->start(test::validConfig()), "");
     EXPECT_TRUE(test::exists(folder.config()));
     EXPECT_EQ(e->stop(), "");
     EXPECT_FALSE(test::exists(folder.config()));

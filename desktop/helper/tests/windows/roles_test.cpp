@@ -27,7 +27,7 @@ protected:
     // A tunnel left behind by a broker that ended without stopping it.
     void leaveTunnel() {
         CreateDirectoryW(folder.runtime().c_str(), nullptr);
-        test::writeBytes(folder.config(), test::sampleConfig().text());
+        test::writeBytes(folder.config(), test::validConfig().text());
         ASSERT_TRUE(
             runTool(folder.tool(L"wireguard"), {L"/installtunnelservice", folder.config()}).ok());
         ASSERT_TRUE(test::tunnelService().exists);

@@ -39,7 +39,7 @@ TEST(RunTool, AToolOverTheTimeLimitIsKilledAndFails) {
 }
 
 TEST(RunTool, OutputBeyondTheLimitFails) {
-    auto out = runTool(fakeTool(), {L"chatty", std::to_wstring(toolOutputLimit + 1024)},
+    auto out = runTool(fakeTool(), {L"chatty", std::to_wstring(toolOutputMax + 1024)},
                        std::chrono::seconds(30));
     EXPECT_EQ(out.err, toolErrors::outputTooLarge);
 }

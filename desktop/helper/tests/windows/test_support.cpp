@@ -69,10 +69,10 @@ child::child(const std::wstring& exe, const std::vector<std::wstring>& args, boo
         HANDLE r = nullptr, w = nullptr;
         CreatePipe(&r, &w, &inherit, 0);
         childIn.reset(r);
-        input_.reset(w);
+        _input.reset(w);
         SetHandleInformation(w, HANDLE_FLAG_INHERIT, 0);
         CreatePipe(&r, &w, &inherit, 0);
-        output_.reset(r);
+        _output.reset(r);
         childOut.reset(w);
         SetHandleInformation(r, HANDLE_FLAG_INHERIT, 0);
         si.dwFlags = STARTF_USESTDHANDLES;
@@ -83,23 +83,23 @@ child::child(const std::wstring& exe, const std::vector<std::wstring>& args, boo
     PROCESS_INFORMATION pi{};
     if (CreateProcessW(exe.c_str(), line.data(), nullptr, nullptr, pipes, 0, nullptr, nullptr, &si,
                        &pi)) {
-        process_.reset(pi.hProcess);
+        _process.reset(pi.hProcess);
         CloseHandle(pi.hThread);
-        pid_ = pi.dwProcessId;
+        _pid = pi.dwProcessId;
     }
 }
 
 child::~child() {
-    if (process_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT) {
-        TerminateProcess(process_.get(), 99);
-        WaitForSingleObject(process_.get(), 5000);
+    if (_process && WaitForSingleObject(_process.get(), 0) == WAIT_TIMEOUT) {
+        TerminateProcess(_process.get(), 99);
+        WaitForSingleObject(_process.get(), 5000);
     }
 }
 
 bool child::write(const std::string& bytes) {
     DWORD wrote = 0;
-    return input_ &&
-           WriteFile(input_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &wrote,
+    return _input &&
+           WriteFile(_input.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &wrote,
                      nullptr) &&
            wrote == bytes.size();
 }
@@ -108,7 +108,7 @@ std::string child::readLine() {
     std::string line;
     char c = 0;
     DWORD got = 0;
-    while (output_ && ReadFile(output_.get(), &c, 1, &got, nullptr) && got == 1 && c != '\n')
+    while (_output && ReadFile(_output.get(), &c, 1, &got, nullptr) && got == 1 && c != '\n')
         line += c;
     if (!line.empty() && line.back() == '\r') line.pop_back();
     return line;
@@ -118,15 +118,15 @@ std::string child::readAll() {
     std::string out;
     char buffer[4096];
     DWORD got = 0;
-    while (output_ && ReadFile(output_.get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
+    while (_output && ReadFile(_output.get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
         out.append(buffer, got);
     return out;
 }
 
 std::optional<DWORD> child::wait(DWORD ms) {
-    if (!process_ || WaitForSingleObject(process_.get(), ms) != WAIT_OBJECT_0) return std::nullopt;
+    if (!_process || WaitForSingleObject(_process.get(), ms) != WAIT_OBJECT_0) return std::nullopt;
     DWORD code = 0;
-    GetExitCodeProcess(process_.get(), &code);
+    GetExitCodeProcess(_process.get(), &code);
     return code;
 }
 
@@ -139,8 +139,8 @@ result<std::wstring> testHost::directoryDacl(const std::wstring& path) {
 }
 
 installFolder::installFolder() {
-    path_ = joinPath(systemHost().programFiles().value, L"vellvpn-test-" + randomHex(8));
-    CreateDirectoryW(path_.c_str(), nullptr);
+    _path = joinPath(systemHost().programFiles().value, L"vellvpn-test-" + randomHex(8));
+    CreateDirectoryW(_path.c_str(), nullptr);
     CreateDirectoryW(tools().c_str(), nullptr);
     CopyFileW(joinPath(testDirectory(), L"wireguard.exe").c_str(), tool(L"wireguard").c_str(),
               FALSE);
@@ -151,27 +151,27 @@ installFolder::~installFolder() {
     unmark(L"stubborn");
     removeTunnelService();
     std::error_code ignored;
-    std::filesystem::remove_all(std::filesystem::path(path_), ignored);
+    std::filesystem::remove_all(std::filesystem::path(_path), ignored);
 }
 
 std::wstring installFolder::helper() const {
-    return joinPath(path_, L"vellvpn-helper.exe");
+    return joinPath(_path, L"vellvpn-helper.exe");
 }
 std::wstring installFolder::tools() const {
-    return joinPath(path_, toolsFolder);
+    return joinPath(_path, toolsFolder);
 }
 std::wstring installFolder::tool(const std::wstring& name) const {
     return joinPath(tools(), name + L".exe");
 }
 std::wstring installFolder::runtime() const {
-    return joinPath(path_, runtimeFolder);
+    return joinPath(_path, runtimeFolder);
 }
 std::wstring installFolder::config() const {
     return joinPath(runtime(), configFileName);
 }
 
 void installFolder::copyIn(const std::wstring& built, const std::wstring& as) const {
-    CopyFileW(joinPath(testDirectory(), built).c_str(), joinPath(path_, as).c_str(), FALSE);
+    CopyFileW(joinPath(testDirectory(), built).c_str(), joinPath(_path, as).c_str(), FALSE);
 }
 
 void installFolder::mark(const std::wstring& name) const {
@@ -239,39 +239,24 @@ void removeTunnelService() {
         Sleep(50);
 }
 
-peerConfig sampleConfig() {
-    peerConfig c;
-    c.EndpointID = "vpn-test-1";
-    c.Endpoint = "203.0.113.7:51820";
-    c.ServerPublicKey = "HIgo9xNzJMWLKASShiTqIybxZ0U3wGLiUeJ1PKf8ykw=";
-    c.Address = "10.70.9.2/32";
-    c.IPv6Address = "fd70::9:2/128";
-    c.DNS = {"10.70.9.1"};
-    c.AllowedRoutes = {"0.0.0.0/0", "::/0"};
-    c.MTU = 1280;
-    c.Keepalive = 25;
-    c.PrivateKey = "yAnz5TF+lXXJte14tji3zlMNq+hd2rYUIgJBgB3fBmk=";
-    return c;
-}
-
 error collectingWriter::write(std::string_view bytes) {
     {
-        std::lock_guard lock(mu_);
-        bytes_.append(bytes);
+        std::lock_guard lock(_mu);
+        _bytes.append(bytes);
     }
-    changed_.notify_all();
+    _changed.notify_all();
     return {};
 }
 
 bool collectingWriter::waitFor(const std::string& text, DWORD ms) {
-    std::unique_lock lock(mu_);
-    return changed_.wait_for(lock, std::chrono::milliseconds(ms),
-                             [&] { return bytes_.find(text) != std::string::npos; });
+    std::unique_lock lock(_mu);
+    return _changed.wait_for(lock, std::chrono::milliseconds(ms),
+                             [&] { return _bytes.find(text) != std::string::npos; });
 }
 
 std::string collectingWriter::bytes() {
-    std::lock_guard lock(mu_);
-    return bytes_;
+    std::lock_guard lock(_mu);
+    return _bytes;
 }
 
 } // namespace vell::test

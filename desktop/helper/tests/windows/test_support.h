@@ -3,6 +3,7 @@
 #include "config.h"
 #include "handle_windows.h"
 #include "host_windows.h"
+#include "sample_config.h"
 #include "stream.h"
 
 #include <windows.h>
@@ -32,11 +33,11 @@ public:
     child& operator=(const child&) = delete;
     ~child();
 
-    bool started() const { return static_cast<bool>(process_); }
-    DWORD pid() const { return pid_; }
-    HANDLE handle() const { return process_.get(); }
+    bool started() const { return static_cast<bool>(_process); }
+    DWORD pid() const { return _pid; }
+    HANDLE handle() const { return _process.get(); }
     bool write(const std::string& bytes);
-    void closeInput() { input_.reset(); }
+    void closeInput() { _input.reset(); }
     // Up to and without the line ending; empty at the end of output.
     std::string readLine();
     std::string readAll();
@@ -44,27 +45,27 @@ public:
     std::optional<DWORD> wait(DWORD ms);
 
 private:
-    ownedHandle process_;
-    ownedHandle input_;
-    ownedHandle output_;
-    DWORD pid_ = 0;
+    ownedHandle _process;
+    ownedHandle _input;
+    ownedHandle _output;
+    DWORD _pid = 0;
 };
 
 // A host whose executable path, elevation and directory DACL the test chooses.
 class testHost final : public windowsHost {
 public:
-    explicit testHost(std::wstring exe) : exe_(std::move(exe)) {}
+    explicit testHost(std::wstring exe) : _exe(std::move(exe)) {}
     bool isElevated = true;
     // None: the DACL the engine asked for, standing in for the read-back Wine cannot do.
     std::optional<result<std::wstring>> dacl;
 
     result<bool> elevated() override { return {isElevated, {}}; }
-    result<std::wstring> ownExecutable() override { return {exe_, {}}; }
+    result<std::wstring> ownExecutable() override { return {_exe, {}}; }
     result<std::wstring> programFiles() override { return systemHost().programFiles(); }
     result<std::wstring> directoryDacl(const std::wstring& path) override;
 
 private:
-    std::wstring exe_;
+    std::wstring _exe;
 };
 
 // A fresh folder below Program Files with the WireGuard stand-ins in its "wireguard" folder.
@@ -76,7 +77,7 @@ public:
     installFolder& operator=(const installFolder&) = delete;
     ~installFolder();
 
-    const std::wstring& path() const { return path_; }
+    const std::wstring& path() const { return _path; }
     std::wstring helper() const;
     std::wstring tools() const;
     std::wstring tool(const std::wstring& name) const;
@@ -89,7 +90,7 @@ public:
     void unmark(const std::wstring& name) const;
 
 private:
-    std::wstring path_;
+    std::wstring _path;
 };
 
 struct serviceState {
@@ -104,9 +105,6 @@ bool installService(const std::wstring& commandLine);
 bool stopServiceDirectly();
 void removeTunnelService();
 
-// A configuration whose text the engine writes; the engine does not validate it.
-peerConfig sampleConfig();
-
 // Collects written bytes; waits until a given text has arrived.
 class collectingWriter final : public byteWriter {
 public:
@@ -115,9 +113,9 @@ public:
     std::string bytes();
 
 private:
-    std::mutex mu_;
-    std::condition_variable changed_;
-    std::string bytes_;
+    std::mutex _mu;
+    std::condition_variable _changed;
+    std::string _bytes;
 };
 
 } // namespace vell::test

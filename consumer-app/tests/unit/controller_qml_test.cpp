@@ -1,0 +1,180 @@
+#include "build_settings.h"
+#include "controller_fixture.h"
+#include "platform_info.h"
+
+#include <QJSEngine>
+#include <QSignalSpy>
+
+using namespace vell;
+using namespace vell::test;
+
+namespace {
+
+// The controller as a script sees it: operations are called with the callback `done`, which
+// collects every answer.
+class ControllerQmlTest : public ControllerTest {
+protected:
+    void SetUp() override {
+        ControllerTest::SetUp();
+        QJSEngine::setObjectOwnership(&controller(), QJSEngine::CppOwnership);
+        engine.globalObject().setProperty(QStringLiteral("controller"),
+                                          engine.newQObject(&controller()));
+        evaluate(
+            QStringLiteral("var answers = []; function done(result) { answers.push(result) }"));
+    }
+
+    QJSValue evaluate(const QString& script) {
+        const QJSValue value = engine.evaluate(script);
+        EXPECT_FALSE(value.isError()) << value.toString().toStdString();
+        return value;
+    }
+
+    // Calls `controller.<call>` and returns the one answer it gets.
+    QJSValue answerTo(const QString& call) {
+        SCOPED_TRACE(call.toStdString());
+        const QJSValue during =
+            evaluate(QStringLiteral("answers = []; controller.%1; answers.length").arg(call));
+        EXPECT_EQ(during.toInt(), 0) << "answered before the call returned";
+        EXPECT_TRUE(waitFor([this] { return answerCount() > 0; }));
+        settle();
+        EXPECT_EQ(answerCount(), 1);
+        return evaluate(QStringLiteral("answers[0]"));
+    }
+    int answerCount() { return evaluate(QStringLiteral("answers.length")).toInt(); }
+
+    QJSEngine engine;
+};
+
+void expectAnswer(const QJSValue& answer, bool ok, const QString& error) {
+    EXPECT_EQ(answer.property(QStringLiteral("ok")).toBool(), ok);
+    EXPECT_EQ(answer.property(QStringLiteral("error")).toString(), error);
+}
+
+} // namespace
+
+TEST_F(ControllerQmlTest, BadInputAndFailuresAnswerNotOk) {
+    startReady();
+    struct Case {
+        const char* call;
+        std::function<void()> setUp;
+        QString error;
+    };
+    const Case cases[] = {
+        {"select('nowhere', done)", [] {}, "unknown location \"nowhere\""},
+        {"completeOnboarding('Gaming', done)", [] {}, "unknown persona \"Gaming\""},
+        {"setAppearance('Dark', done)", [] {}, "unknown appearance \"Dark\""},
+        {"setAppearance(undefined, done)", [] {}, "unknown appearance \"\""},
+        {"openVpnSettings(done)", [this] { adapter.fail("openVpnSettings"); }, "scripted failure"},
+    };
+    for (const Case& c : cases) {
+        c.setUp();
+        expectAnswer(answerTo(c.call), false, c.error);
+    }
+    EXPECT_EQ(controller().persona(), Persona::gaming);
+    EXPECT_EQ(controller().appearance(), AppAppearance::system);
+
+    // A failed preference write answers with its failure and keeps the earlier choice.
+    adapter.failures.clear();
+    damagePreferences();
+    const QJSValue onboarding = answerTo("completeOnboarding('privacy', done)");
+    EXPECT_FALSE(onboarding.property("ok").toBool());
+    EXPECT_FALSE(onboarding.property("error").toString().isEmpty());
+    EXPECT_EQ(evaluate("controller.persona").toString(), "gaming");
+}
+
+TEST_F(ControllerQmlTest, SuccessesAnswerWithTheirValue) {
+    startReady();
+    const QJSValue selected = answerTo("select('vpn-privacy-ca', done)");
+    expectAnswer(selected, true, "");
+    EXPECT_TRUE(selected.property("value").isUndefined());
+    EXPECT_EQ(evaluate("controller.selectedEndpointId").toString(), "vpn-privacy-ca");
+
+    expectAnswer(answerTo("connect(done)"), true, "");
+    EXPECT_TRUE(adapter.connected.has_value());
+    expectAnswer(answerTo("disconnect(done)"), true, "");
+    EXPECT_EQ(describe(controller().status()), "disconnected");
+
+    // An operation that returns at once still answers later.
+    expectAnswer(answerTo("setAppearance('system', done)"), true, "");
+    expectAnswer(answerTo("completeOnboarding('calls', done)"), true, "");
+    EXPECT_EQ(evaluate("controller.personaTitle").toString(), "Calls & access");
+
+    // No callback, or one that throws, is answered with nothing and breaks nothing.
+    evaluate("controller.refresh(null); controller.refresh(function() { throw new Error('x') })");
+    settle();
+
+    const QJSValue deleted = answerTo("deleteInstallationData(done)");
+    expectAnswer(deleted, true, "");
+    EXPECT_EQ(deleted.property("value").toString(), texts::deletionDone);
+    EXPECT_EQ(evaluate("controller.persona").toString(), "");
+}
+
+TEST_F(ControllerQmlTest, PropertiesShowTheControllerState) {
+    EXPECT_EQ(evaluate("controller.persona").toString(), "");
+    EXPECT_TRUE(evaluate("controller.selectedEndpoint").isNull());
+    EXPECT_TRUE(evaluate("controller.statusHandshakeAt").isNull());
+    EXPECT_EQ(evaluate("controller.isDesktopPlatform").toBool(), isDesktopPlatform());
+    EXPECT_EQ(evaluate("controller.usesPrivilegedDesktopHelper").toBool(),
+              usesPrivilegedDesktopHelper());
+    EXPECT_EQ(evaluate("controller.supportEmail").toString(), build_settings::kSupportEmail);
+    EXPECT_EQ(evaluate("controller.versionLine").toString(), build_settings::kVersionLine);
+    EXPECT_EQ(evaluate("controller.personaOptions.map(p => p.name + '=' + p.title + '@' + "
+                       "p.suggestedEndpointId).join()")
+                  .toString(),
+              "gaming=Gaming@vpn-gaming-sg,calls=Calls & access@vpn-communication-in,"
+              "privacy=Privacy@vpn-privacy-ca,everyday=Everyday browsing@vpn-streaming-nl");
+    EXPECT_EQ(
+        evaluate("controller.appearanceOptions.map(a => a.name + '=' + a.title).join()").toString(),
+        "system=Use device setting,light=Light,dark=Dark");
+    EXPECT_EQ(evaluate("controller.appearanceOptions[2].description").toString(),
+              appearanceDescription(AppAppearance::dark));
+
+    startReady();
+    EXPECT_EQ(evaluate("controller.persona").toString(), "gaming");
+    EXPECT_EQ(evaluate("controller.personaTitle").toString(), "Gaming");
+    EXPECT_EQ(evaluate("controller.suggestedEndpointId").toString(), "vpn-gaming-sg");
+    EXPECT_EQ(evaluate("controller.appearanceTitle").toString(), "Use device setting");
+    const QList<Endpoint>& endpoints = controller().endpoints();
+    ASSERT_EQ(evaluate("controller.endpoints.length").toInt(), endpoints.size());
+    for (qsizetype i = 0; i < endpoints.size(); ++i) {
+        const QJSValue row = evaluate(QStringLiteral("controller.endpoints[%1]").arg(i));
+        const Endpoint& e = endpoints[i];
+        EXPECT_EQ(row.property("id").toString(), e.id);
+        EXPECT_EQ(row.property("city").toString(), e.city);
+        EXPECT_EQ(row.property("country").toString(), e.country);
+        EXPECT_EQ(row.property("countryCode").toString(), e.countryCode);
+        EXPECT_EQ(row.property("category").toString(), e.category);
+        EXPECT_EQ(row.property("state").toString(), endpointStateName(e.state));
+        EXPECT_EQ(row.property("verifiedOnline").toBool(), e.verifiedOnline);
+        EXPECT_EQ(row.property("availability").toString(), e.availability());
+        EXPECT_EQ(row.property("location").toString(), e.location());
+    }
+    EXPECT_EQ(evaluate("controller.selectedEndpoint.location").toString(),
+              controller().selected()->location());
+
+    EXPECT_FALSE(evaluate("controller.statusEstablished").toBool());
+    adapter.push(statusOf(VpnPhase::connected, "vpn-gaming-sg")); // no handshake: dropped
+    settle();
+    EXPECT_FALSE(evaluate("controller.statusEstablished").toBool());
+    establish("vpn-gaming-sg");
+    EXPECT_TRUE(evaluate("controller.statusEstablished").toBool());
+    EXPECT_EQ(evaluate("controller.statusHandshakeAt").toVariant().toLongLong(), 1'700'000'000'000);
+    EXPECT_FALSE(evaluate("controller.statusHasMessage").toBool());
+    VpnStatus failed = statusOf(VpnPhase::error);
+    failed.message = QString();
+    push(failed);
+    EXPECT_TRUE(evaluate("controller.statusHasMessage").toBool());
+}
+
+TEST_F(ControllerQmlTest, TheCatalogIsAnnouncedOnlyWhenItChanges) {
+    QSignalSpy catalog(&controller(), &AppController::endpointsChanged);
+    startReady();
+    EXPECT_EQ(catalog.size(), 1);
+    run(controller().refresh());
+    run(controller().select(endpoint("vpn-privacy-ca")));
+    establish("vpn-privacy-ca");
+    EXPECT_EQ(catalog.size(), 1);
+    EXPECT_EQ(run(controller().deleteInstallationData()), texts::deletionDone);
+    EXPECT_EQ(catalog.size(), 2);
+    EXPECT_EQ(evaluate("controller.endpoints.length").toInt(), 0);
+}

@@ -1,0 +1,253 @@
+#include "engine_linux.h"
+#include "names_linux.h"
+#include "runtime_linux.h"
+#include "sample_config.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace vell {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string joinedCommand(const std::string& tool, const std::vector<std::string>& args) {
+    std::string out = fs::path(tool).filename();
+    for (const auto& a : args)
+        out += " " + a;
+    return out;
+}
+
+// Records every command; answers from a table of prepared outcomes.
+class fakeHost final : public linuxHost {
+public:
+    std::vector<std::string> commands;
+    std::vector<std::string> inputs;
+    std::map<std::string, result<std::string>> answers;
+    bool link = false;
+    bool kernelWireGuard = false;
+    dnsManager manager = dnsManager::resolvconf;
+    int userspaceStarts = 0;
+
+    result<std::string> run(const std::string& tool, const std::vector<std::string>& args,
+                            std::string_view input) override {
+        const std::string c = joinedCommand(tool, args);
+        commands.push_back(c);
+        inputs.emplace_back(input);
+        if (c == "ip link add dev VellVPN type wireguard") {
+            if (!kernelWireGuard) return result<std::string>::failure("tool failed");
+            link = true;
+        }
+        if (c == "ip link del dev VellVPN") link = false;
+        if (c.find("rule del") != std::string::npos && !answers.count(c))
+            return result<std::string>::failure("tool failed");
+        if (auto it = answers.find(c); it != answers.end()) return it->second;
+        return {};
+    }
+    bool linkExists(const char*) override { return link; }
+    dnsManager dns() override { return manager; }
+    error startUserspace(const char*) override {
+        ++userspaceStarts;
+        link = true;
+        return {};
+    }
+    void endUserspace() override {}
+};
+
+class LinuxEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _dir = fs::temp_directory_path() / ("vellvpn-engine-" + std::to_string(::getpid()));
+        fs::remove_all(_dir);
+        fs::create_directory(_dir);
+        auto host = std::make_unique<fakeHost>();
+        _host = host.get();
+        _engine = std::make_unique<linuxEngine>(
+            std::move(host), uniqueFd(::open(_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+            uniqueFd());
+    }
+    void TearDown() override { fs::remove_all(_dir); }
+
+    fs::path conf() const { return _dir / linuxNames::configFile; }
+    bool ran(const std::string& c) const {
+        return std::find(_host->commands.begin(), _host->commands.end(), c) !=
+               _host->commands.end();
+    }
+
+    fs::path _dir;
+    fakeHost* _host = nullptr;
+    std::unique_ptr<linuxEngine> _engine;
+};
+
+TEST_F(LinuxEngineTest, StartWritesPrivateFileAndBuildsFullTunnelOnUserspaceWireGuard) {
+    ASSERT_EQ(_engine->start(test::validConfig()), "");
+
+    struct stat st {};
+    ASSERT_EQ(::stat(conf().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    std::ifstream in(conf());
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), test::validConfig().text());
+
+    EXPECT_EQ(_host->userspaceStarts, 1);
+    const std::vector<std::string> expected = {
+        "ip link add dev VellVPN type wireguard",
+        "wg setconf VellVPN /dev/stdin",
+        "ip -4 address add 10.70.9.2/32 dev VellVPN",
+        "ip -6 address add fd70::9:2/128 dev VellVPN nodad",
+        "ip link set dev VellVPN mtu 1280 up",
+        "ip -4 route add default dev VellVPN table 51820",
+        "ip -4 rule add pref 5211 not fwmark 51820 table 51820",
+        "ip -4 rule add pref 5210 table main suppress_prefixlength 0",
+        "ip -6 route add default dev VellVPN table 51820",
+        "ip -6 rule add pref 5211 not fwmark 51820 table 51820",
+        "ip -6 rule add pref 5210 table main suppress_prefixlength 0",
+        "resolvconf -a VellVPN -m 0 -x",
+    };
+    EXPECT_EQ(_host->commands, expected);
+    EXPECT_EQ(_host->inputs[1], wireguardSettings(test::validConfig()));
+    EXPECT_EQ(_host->inputs.back(), "nameserver 10.70.9.1\n");
+}
+
+TEST_F(LinuxEngineTest, StartUsesKernelWireGuardAndSystemdResolvedWhenPresent) {
+    _host->kernelWireGuard = true;
+    _host->manager = dnsManager::resolved;
+    ASSERT_EQ(_engine->start(test::validConfig()), "");
+    EXPECT_EQ(_host->userspaceStarts, 0);
+    EXPECT_TRUE(ran("resolvectl dns VellVPN 10.70.9.1"));
+    EXPECT_TRUE(ran("resolvectl domain VellVPN ~."));
+    EXPECT_TRUE(ran("resolvectl default-route VellVPN yes"));
+}
+
+TEST_F(LinuxEngineTest, StartRefusesWhatItCannotDoSafely) {
+    // No way to set the resolver: filtering is mandatory, so nothing is brought up.
+    _host->manager = dnsManager::none;
+    EXPECT_EQ(_engine->start(test::validConfig()), engineErrors::noDNS);
+    EXPECT_FALSE(_host->link);
+
+    // A leftover file is never reused or overwritten.
+    _host->manager = dnsManager::resolvconf;
+    EXPECT_NE(_engine->start(test::validConfig()), "");
+    EXPECT_TRUE(_host->commands.empty());
+
+    // An interface of that name that is already there is not taken over.
+    fs::remove(conf());
+    _host->link = true;
+    EXPECT_EQ(_engine->start(test::validConfig()), engineErrors::interfaceExists);
+}
+
+TEST_F(LinuxEngineTest, StartReturnsTheFirstFailingStep) {
+    _host->answers["ip -4 route add default dev VellVPN table 51820"] =
+        result<std::string>::failure("tool failed");
+    EXPECT_EQ(_engine->start(test::validConfig()), "tool failed");
+    EXPECT_FALSE(ran("ip -4 rule add pref 5211 not fwmark 51820 table 51820"));
+}
+
+TEST_F(LinuxEngineTest, StopWithNothingThereSucceedsAndClearsStaleRules) {
+    EXPECT_EQ(_engine->stop(), "");
+    EXPECT_TRUE(ran("ip -4 rule del pref 5210 table main suppress_prefixlength 0"));
+    EXPECT_TRUE(ran("ip -6 rule del pref 5211 not fwmark 51820 table 51820"));
+    EXPECT_TRUE(ran("resolvconf -d VellVPN -f"));
+    EXPECT_FALSE(ran("ip link del dev VellVPN"));
+}
+
+TEST_F(LinuxEngineTest, StopRemovesLinkRulesResolverAndFile) {
+    ASSERT_EQ(_engine->start(test::validConfig()), "");
+    _host->commands.clear();
+    EXPECT_EQ(_engine->stop(), "");
+    EXPECT_TRUE(ran("resolvconf -d VellVPN -f"));
+    EXPECT_TRUE(ran("ip link del dev VellVPN"));
+    EXPECT_FALSE(_host->link);
+    EXPECT_FALSE(fs::exists(conf()));
+    // A second stop finds nothing and still succeeds.
+    EXPECT_EQ(_engine->stop(), "");
+}
+
+TEST_F(LinuxEngineTest, StopLeavesAForeignInterfaceAlone) {
+    _host->link = true;
+    EXPECT_EQ(_engine->stop(), engineErrors::foreignService);
+    EXPECT_TRUE(_host->commands.empty());
+    EXPECT_TRUE(_host->link);
+}
+
+TEST_F(LinuxEngineTest, StopFailsWhileARuleIsStillListed) {
+    _host->answers["ip -4 rule list pref 5211"] =
+        result<std::string>{"5211:\tnot from all fwmark 0xca6c lookup 51820\n", {}};
+    EXPECT_EQ(_engine->stop(), engineErrors::ruleLeft);
+}
+
+TEST_F(LinuxEngineTest, HandshakeReadsTheToolsOutput) {
+    _host->answers["wg show VellVPN latest-handshakes"] =
+        result<std::string>{"KEY=\t1765800000\n", {}};
+    const auto hs = _engine->handshake();
+    ASSERT_TRUE(hs.ok());
+    EXPECT_EQ(hs.value, 1765800000);
+    _host->answers["wg show VellVPN latest-handshakes"] =
+        result<std::string>::failure("tool failed");
+    EXPECT_EQ(_engine->handshake().err, "tool failed");
+}
+
+TEST(LinuxWireGuardSettings, KeepsOnlyWhatTheToolTakesPlusTheMark) {
+    EXPECT_EQ(
+        wireguardSettings(test::validConfig()),
+        std::string("[Interface]\nPrivateKey = ") + test::devicePrivateKey +
+            "\nFwMark = 51820\n[Peer]\nPublicKey = " + test::serverPublicKey +
+            "\nEndpoint = 198.51.100.1:51820\nAllowedIPs = 0.0.0.0/0, ::/0\nPersistentKeepalive = "
+            "25\n");
+}
+
+class LinuxRuntimeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _base = fs::temp_directory_path() / ("vellvpn-runtime-" + std::to_string(::getpid()));
+        fs::remove_all(_base);
+        fs::create_directory(_base);
+        fs::permissions(_base, fs::perms::owner_all);
+    }
+    void TearDown() override { fs::remove_all(_base); }
+    fs::path _base;
+};
+
+TEST_F(LinuxRuntimeTest, RuntimeDirectoryIsCreatedPrivateAndCheckedWhenItExists) {
+    const fs::path dir = _base / "run";
+    auto fd = openRuntimeDirectory(dir.c_str(), ::geteuid());
+    ASSERT_TRUE(fd.ok()) << fd.err;
+    EXPECT_EQ(fs::status(dir).permissions(), fs::perms::owner_all);
+    EXPECT_TRUE(openRuntimeDirectory(dir.c_str(), ::geteuid()).ok());
+
+    EXPECT_EQ(openRuntimeDirectory(dir.c_str(), ::geteuid() + 1).err, engineErrors::unsafeAcl);
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    EXPECT_EQ(openRuntimeDirectory(dir.c_str(), ::geteuid()).err, engineErrors::unsafeAcl);
+
+    const fs::path link = _base / "link";
+    fs::create_directory_symlink(dir, link);
+    EXPECT_EQ(openRuntimeDirectory(link.c_str(), ::geteuid()).err, engineErrors::unsafePath);
+}
+
+TEST_F(LinuxRuntimeTest, OneLockHolderAtATime) {
+    uniqueFd dir(::open(_base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    auto first = takeLock(dir.get());
+    ASSERT_TRUE(first.ok()) << first.err;
+    EXPECT_EQ(takeLock(dir.get()).err, engineErrors::sessionBusy);
+    first.value.reset();
+    EXPECT_TRUE(takeLock(dir.get()).ok());
+}
+
+TEST_F(LinuxRuntimeTest, InstallLocationMustBeRootOwnedAllTheWayUp) {
+    EXPECT_EQ(checkInstallLocation("/usr/bin"), "");
+    // The temporary directory is writable by everyone.
+    EXPECT_EQ(checkInstallLocation(_base.string()), engineErrors::notInstalled);
+    EXPECT_EQ(checkInstallLocation("usr/bin"), engineErrors::notInstalled);
+    EXPECT_EQ(checkInstallLocation("/no/such/folder"), engineErrors::notInstalled);
+}
+
+} // namespace
+} // namespace vell
