@@ -83,7 +83,7 @@ std::string joined(const std::vector<std::string>& items) {
 }
 
 result<keyBytes32> keyBytes(std::string_view text) {
-    const auto fail = result<keyBytes32>::failure(configErrors::key);
+    auto fail = result<keyBytes32>::failure(configErrors::key);
     auto decoded = decodeBase64Strict(text);
     if (!decoded || decoded->size() != 32) return fail;
     result<keyBytes32> out;
@@ -231,7 +231,7 @@ bool readConfig(const json& v, peerConfig& c) {
 } // namespace
 
 result<request> decodeRequest(std::string_view line) {
-    const auto fail = result<request>::failure(invalidRequestError);
+    auto fail = result<request>::failure(invalidRequestError);
     // Every buffer of the parse is wiped when freed: the line holds the device key.
     const json doc = parseWiped(line);
     if (doc.is_discarded() || !doc.is_object()) return fail;

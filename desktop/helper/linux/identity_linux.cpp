@@ -85,7 +85,7 @@ error sameHelper(pid_t pid) {
 }
 
 result<pid_t> parsePid(std::string_view text) {
-    const auto fail = result<pid_t>::failure("invalid process id");
+    auto fail = result<pid_t>::failure("invalid process id");
     if (text.empty() || text.front() < '0' || text.front() > '9') return fail;
     std::uint32_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
