@@ -95,7 +95,7 @@ error linuxEngine::start(const peerConfig& c) {
                                O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0600));
         if (!file) return errnoText("config file");
         std::string text = c.text();
-        const error written = writeAll(file.get(), text);
+        error written = writeAll(file.get(), text);
         wipe(text);
         if (!written.empty()) return written;
         if (::close(file.release()) != 0) return errnoText("config file close");
@@ -109,7 +109,7 @@ error linuxEngine::start(const peerConfig& c) {
     // The kernel's WireGuard when it has one, else the userspace implementation.
     if (!_host->run(n::ipTool, {"link", "add", "dev", n::interfaceName, "type", "wireguard"})
              .ok()) {
-        const error up = _host->startUserspace(n::interfaceName);
+        error up = _host->startUserspace(n::interfaceName);
         if (!up.empty()) return up;
     }
     {
@@ -201,10 +201,10 @@ error linuxEngine::stop() {
     // A kernel without IPv6 has no IPv6 rules to list.
     for (const char* family : {"-4", "-6"}) {
         if (family == std::string_view("-6") && !_host->kernelIPv6()) continue;
-        const error removed = removeRules(family);
+        error removed = removeRules(family);
         if (!removed.empty()) return removed;
     }
-    const error dns = removeDNS(link);
+    error dns = removeDNS(link);
     if (!dns.empty()) return dns;
     const bool deleted =
         !link || _host->run(n::ipTool, {"link", "del", "dev", n::interfaceName}).ok();
