@@ -26,20 +26,23 @@ Button {
     Accessible.name: text
     Accessible.onPressAction: if (enabled) clicked()
 
-    contentItem: Row {
-        spacing: 8
+    // The label is centred with the icon before it: the label's left padding makes room for
+    // the icon, so text and icon together sit in the middle.
+    contentItem: Label {
+        leftPadding: button.iconName !== "" ? button.iconSize + 8 : 0
+        text: button.text
+        font: button.font
+        color: button.foreground
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
 
         VectorIcon {
+            x: parent.leftPadding + (parent.width - parent.leftPadding - parent.contentWidth) / 2
+               - width - 8
             anchors.verticalCenter: parent.verticalCenter
             visible: button.iconName !== ""
             name: button.iconName
             size: button.iconSize
-            color: button.foreground
-        }
-        Label {
-            anchors.verticalCenter: parent.verticalCenter
-            text: button.text
-            font: button.font
             color: button.foreground
         }
     }

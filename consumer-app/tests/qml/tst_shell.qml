@@ -159,6 +159,10 @@ Item {
             compare(frame.shell._pageIndex, 0);
             compare(page(2).presses, 5);
             compare(page(0).controller, fixture.controller);
+            // Each page fills the content column.
+            const content = findChild(frame, "shell-content");
+            compare(page(0).width, content.width);
+            compare(page(0).height, content.height);
         }
 
         function test_deletionBlocksPointerAndKeyboardAndTheToggle() {
