@@ -1,3 +1,4 @@
+#include "controller_harness.h"
 #include "ui_toolkit.h"
 
 #include <QObject>
@@ -11,7 +12,11 @@ class Setup : public QObject {
     Q_OBJECT
 
 public slots:
-    void applicationAvailable() { vell::prepareUiToolkit(); }
+    void applicationAvailable() {
+        vell::prepareUiToolkit();
+        qmlRegisterType<vell::test::ControllerHarness>("VellVPN.Testing", 1, 0,
+                                                       "ControllerHarness");
+    }
     void qmlEngineAvailable(QQmlEngine* engine) { vell::addModuleImportPath(*engine); }
 };
 
