@@ -256,6 +256,7 @@ Flickable {
             Layout.topMargin: 12
             visible: home.controller.loadError !== ""
             text: home.controller.loadError
+            textStyle: Theme.text.bodyMedium
         }
 
         TextButton {

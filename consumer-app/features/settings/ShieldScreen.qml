@@ -55,6 +55,7 @@ Page {
     component Paragraph: StyledText {
         Layout.fillWidth: true
         Layout.topMargin: 12
+        textStyle: Theme.text.bodyMedium
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }

@@ -23,9 +23,10 @@ Button {
     Accessible.name: text
     Accessible.onPressAction: button.clicked()
 
+    // No ids inside: the content item is deferred. Its one child is the centred row.
     contentItem: Item {
-        implicitWidth: childrenRect.width
-        implicitHeight: childrenRect.height
+        implicitWidth: children[0].implicitWidth
+        implicitHeight: children[0].implicitHeight
         opacity: button.enabled ? 1 : 0.38
 
         Row {

@@ -62,6 +62,8 @@ bool renderScene(const QString& scene, const QDir& out) {
                                        : kFallbackHeight;
                 root->setHeight(height);
                 view.resize(width, height);
+                // Popups and layouts follow the new size on the event loop.
+                QCoreApplication::processEvents();
                 const QString name = QStringLiteral("%1%2-%3-%4.png")
                                          .arg(scene, state.isEmpty() ? QString() : "-" + state,
                                               QLatin1String(appearance))
