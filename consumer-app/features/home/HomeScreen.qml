@@ -47,7 +47,8 @@ Flickable {
     ProgressRing {
         objectName: "pull-indicator"
         visible: home.refreshing
-        y: 8 - home.contentY + Math.min(0, home.contentY)
+        // Stays at the top of the view, also while the list is pulled down.
+        y: home.contentY + 8
         anchors.horizontalCenter: parent.horizontalCenter
         size: 28
         strokeWidth: 2.5
