@@ -2,17 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import VellVPN
 
-// The theme's filled button, for a page's main action; an optional icon precedes the label.
+// The theme's filled button, with an optional icon before its label. Pressable by assistive
+// technology.
 Button {
     id: button
 
     property string iconName: ""
     property real iconSize: 22
     readonly property var style: Theme.filledButton
-    readonly property color foreground: enabled ? style.foreground : disabledForeground
-    readonly property color disabledForeground: Qt.rgba(Theme.colors.onSurface.r,
-                                                        Theme.colors.onSurface.g,
-                                                        Theme.colors.onSurface.b, 0.38)
 
     implicitWidth: Math.max(style.minimumWidth, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(style.minimumHeight,
@@ -24,40 +21,49 @@ Button {
     font.pixelSize: style.label.size
     font.weight: style.label.weight
     Accessible.name: text
-    Accessible.onPressAction: if (enabled) clicked()
+    Accessible.onPressAction: if (button.enabled) button.clicked()
 
-    // The label is centred with the icon before it: the label's left padding makes room for
-    // the icon, so text and icon together sit in the middle.
-    contentItem: Label {
-        leftPadding: button.iconName !== "" ? button.iconSize + 8 : 0
-        text: button.text
-        font: button.font
-        color: button.foreground
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
+    // No ids inside: the content item is deferred. Its one child is the centred row.
+    contentItem: Item {
+        implicitWidth: children[0].implicitWidth
+        implicitHeight: children[0].implicitHeight
+        opacity: button.enabled ? 1 : 0.38
 
-        VectorIcon {
-            x: parent.leftPadding + (parent.width - parent.leftPadding - parent.contentWidth) / 2
-               - width - 8
-            anchors.verticalCenter: parent.verticalCenter
-            visible: button.iconName !== ""
-            name: button.iconName
-            size: button.iconSize
-            color: button.foreground
+        Row {
+            anchors.centerIn: parent
+            spacing: 8
+
+            VectorIcon {
+                objectName: "button-icon"
+                anchors.verticalCenter: parent.verticalCenter
+                visible: button.iconName !== ""
+                width: button.iconSize
+                height: button.iconSize
+                name: button.iconName
+                size: button.iconSize
+                color: button.style.foreground
+            }
+
+            Label {
+                objectName: "button-label"
+                anchors.verticalCenter: parent.verticalCenter
+                text: button.text
+                font: button.font
+                color: button.style.foreground
+            }
         }
     }
 
     background: Rectangle {
-        radius: button.style.radius
-        color: button.enabled ? button.style.background
-                              : Qt.rgba(Theme.colors.onSurface.r, Theme.colors.onSurface.g,
-                                        Theme.colors.onSurface.b, 0.12)
+        radius: button.style.radius < 0 ? height / 2 : button.style.radius
+        color: button.style.background
+        opacity: button.enabled ? 1 : 0.38
 
         Rectangle {
             anchors.fill: parent
             radius: parent.radius
             color: button.style.foreground
-            opacity: button.pressed ? 0.12 : button.hovered || button.visualFocus ? 0.08 : 0
+            opacity: button.down ? 0.12 : button.hovered || button.visualFocus ? 0.08 : 0
         }
     }
 }

@@ -2,22 +2,25 @@ import QtQuick
 import QtQuick.Shapes
 import VellVPN
 
-// A small indeterminate circular progress indicator in the primary colour.
+// A small indeterminate circular progress indicator: a turning arc. Hidden from assistive
+// technology; the text beside it says what is happening.
 Item {
     id: ring
 
-    property real strokeWidth: 2
-    property real size: 20
+    property real size: 24
+    property real strokeWidth: 2.5
+    property color color: Theme.colors.primary
 
     implicitWidth: size
     implicitHeight: size
-    Accessible.role: Accessible.ProgressBar
+    Accessible.ignored: true
 
     Shape {
+        id: shape
         anchors.fill: parent
 
         ShapePath {
-            strokeColor: Theme.colors.primary
+            strokeColor: ring.color
             strokeWidth: ring.strokeWidth
             fillColor: "transparent"
             capStyle: ShapePath.RoundCap
@@ -27,17 +30,17 @@ Item {
                 centerY: ring.height / 2
                 radiusX: (ring.width - ring.strokeWidth) / 2
                 radiusY: (ring.height - ring.strokeWidth) / 2
-                startAngle: 0
+                startAngle: -90
                 sweepAngle: 270
             }
         }
 
         RotationAnimator on rotation {
+            running: ring.visible
             from: 0
             to: 360
-            duration: 1100
+            duration: 1000
             loops: Animation.Infinite
-            running: ring.visible
         }
     }
 }

@@ -2,37 +2,39 @@ import QtQuick
 import QtQuick.Controls
 import VellVPN
 
-// The theme's text button: a secondary action or a link to a page.
+// The theme's text button: a label in the primary colour without a fill. Pressable by assistive
+// technology.
 Button {
     id: button
 
     readonly property var style: Theme.textButton
-    readonly property color foreground: enabled ? style.foreground
-                                                : Qt.rgba(Theme.colors.onSurface.r,
-                                                          Theme.colors.onSurface.g,
-                                                          Theme.colors.onSurface.b, 0.38)
 
     implicitWidth: Math.max(style.minimumWidth, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(style.minimumHeight,
                              implicitContentHeight + topPadding + bottomPadding)
     leftPadding: 12
     rightPadding: 12
-    font.pixelSize: style.label.size
-    font.weight: style.label.weight
+    topPadding: 8
+    bottomPadding: 8
+    font.pixelSize: Theme.text.labelLarge.size
+    font.weight: Theme.text.labelLarge.weight
     Accessible.name: text
-    Accessible.onPressAction: if (enabled) clicked()
+    Accessible.onPressAction: if (button.enabled) button.clicked()
 
     contentItem: Label {
+        objectName: "button-label"
         text: button.text
         font: button.font
-        color: button.foreground
+        color: button.style.foreground
+        opacity: button.enabled ? 1 : 0.38
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.Wrap
     }
 
     background: Rectangle {
-        radius: button.height / 2
+        radius: height / 2
         color: button.style.foreground
-        opacity: button.pressed ? 0.12 : button.hovered || button.visualFocus ? 0.08 : 0
+        opacity: button.down ? 0.12 : button.hovered || button.visualFocus ? 0.08 : 0
     }
 }

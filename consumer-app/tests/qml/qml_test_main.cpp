@@ -1,4 +1,5 @@
 #include "controller_fixture.h"
+#include "controller_harness.h"
 #include "ui_toolkit.h"
 
 #include <QObject>
@@ -17,6 +18,8 @@ public slots:
         vell::addModuleImportPath(*engine);
         qmlRegisterType<vell::test::ControllerFixture>("VellVPN.Testing", 1, 0,
                                                        "ControllerFixture");
+        qmlRegisterType<vell::test::ControllerHarness>("VellVPN.Testing", 1, 0,
+                                                       "ControllerHarness");
     }
 };
 

@@ -2,6 +2,7 @@
 #include "shot_scenes.h"
 #include "ui_toolkit.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -18,6 +19,7 @@ Q_IMPORT_QML_PLUGIN(VellVPNPlugin)
 namespace {
 
 constexpr int kFallbackHeight = 800;
+constexpr int kReadyTimeoutMs = 5000;
 
 // Renders one scene in every state, light and dark, at each width; false on the first failure.
 bool renderScene(const QString& scene, const QDir& out) {
@@ -43,6 +45,11 @@ bool renderScene(const QString& scene, const QDir& out) {
     if (states.isEmpty()) states << QString();
     for (const QString& state : states) {
         root->setState(state);
+        // A scene whose content loads on the event loop says when it is ready (`shotReady`).
+        QDeadlineTimer deadline(kReadyTimeoutMs);
+        while (root->property("shotReady").isValid() && !root->property("shotReady").toBool() &&
+               !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         for (const char* appearance : {"light", "dark"}) {
             theme->setAppearance(QString::fromLatin1(appearance));
             for (const int width : vell::shots::kWidths) {
@@ -55,6 +62,8 @@ bool renderScene(const QString& scene, const QDir& out) {
                                        : kFallbackHeight;
                 root->setHeight(height);
                 view.resize(width, height);
+                // Popups and layouts follow the new size on the event loop.
+                QCoreApplication::processEvents();
                 const QString name = QStringLiteral("%1%2-%3-%4.png")
                                          .arg(scene, state.isEmpty() ? QString() : "-" + state,
                                               QLatin1String(appearance))

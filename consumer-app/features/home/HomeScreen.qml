@@ -1,0 +1,312 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VellVPN
+
+// The first main page: the connection status, the main button, the chosen location, the way to
+// the Shield details and the privacy promise. Every value is read from the controller; the page
+// keeps only the pull-to-refresh indicator's state.
+Flickable {
+    id: home
+
+    required property var controller
+    readonly property bool busy: controller.busy
+    readonly property bool established: controller.statusEstablished
+    readonly property bool failed: controller.statusPhase === "error"
+    readonly property var selected: controller.selectedEndpoint
+    // A refresh started by pulling the list is running.
+    property bool refreshing: false
+
+    // The shell selects the locations page, and runs its connect/disconnect decision.
+    signal chooseLocation
+    signal toggleConnection
+
+    objectName: "home-screen"
+    clip: true
+    contentWidth: width
+    contentHeight: column.implicitHeight + 24 + 28
+    // Shorter content than the view can still be pulled.
+    flickableDirection: Flickable.VerticalFlick
+    boundsBehavior: Flickable.DragOverBounds
+    ScrollBar.vertical: ScrollBar {}
+
+    function pullToRefresh() {
+        if (refreshing)
+            return
+        refreshing = true
+        controller.refresh(function () {
+            home.refreshing = false
+        })
+    }
+
+    onDragEnded: {
+        if (contentY < -64)
+            pullToRefresh()
+    }
+
+    ProgressRing {
+        objectName: "pull-indicator"
+        visible: home.refreshing
+        // Stays at the top of the view, also while the list is pulled down.
+        y: home.contentY + 8
+        anchors.horizontalCenter: parent.horizontalCenter
+        size: 28
+        strokeWidth: 2.5
+        z: 1
+    }
+
+    ColumnLayout {
+        id: column
+        x: 24
+        y: 24
+        width: home.width - 48
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 8
+
+            Wordmark {
+                Layout.fillWidth: true
+                size: 25
+            }
+
+            ToolButton {
+                id: appearanceButton
+                objectName: "appearance-button"
+                implicitWidth: 48
+                implicitHeight: 48
+                Accessible.name: HomeTexts.appearance
+                Accessible.onPressAction: appearanceButton.clicked()
+                ToolTip.visible: hovered
+                ToolTip.text: HomeTexts.appearance
+                onClicked: SettingsPages.showAppearanceChooser(home, home.controller)
+
+                contentItem: VectorIcon {
+                    name: "outlined/contrast"
+                    size: Theme.icon.size
+                    color: Theme.icon.color
+                }
+                background: Rectangle {
+                    radius: width / 2
+                    color: Theme.colors.onSurface
+                    opacity: appearanceButton.down ? 0.1
+                                                   : appearanceButton.hovered ? 0.06 : 0
+                }
+            }
+        }
+
+        StyledText {
+            Layout.fillWidth: true
+            Layout.topMargin: 28
+            text: HomeTexts.tagline
+            textStyle: Theme.text.bodySmall
+        }
+
+        SurfaceCard {
+            objectName: "status-card"
+            Layout.topMargin: 16
+            padding: 22
+
+            ColumnLayout {
+                spacing: 0
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    spacing: 16
+
+                    Rectangle {
+                        objectName: "status-tile"
+                        implicitWidth: 52
+                        implicitHeight: 52
+                        radius: 16
+                        color: home.established ? Theme.colors.secondaryContainer
+                                                : Theme.colors.primaryContainer
+                        Accessible.ignored: true
+
+                        ProgressRing {
+                            objectName: "status-spinner"
+                            anchors.centerIn: parent
+                            visible: home.busy
+                            size: 24
+                            strokeWidth: 2.5
+                            color: Theme.colors.onPrimaryContainer
+                        }
+
+                        VectorIcon {
+                            objectName: "status-icon"
+                            anchors.centerIn: parent
+                            visible: !home.busy
+                            name: home.established ? "outlined/verified_user" : "outlined/shield"
+                            size: 28
+                            color: home.established ? Theme.colors.onSecondaryContainer
+                                                    : Theme.colors.onPrimaryContainer
+                        }
+                    }
+
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 5
+
+                        StyledText {
+                            Layout.fillWidth: true
+                            text: HomeTexts.statusCaption
+                            textStyle: Theme.text.bodySmall
+                            font.weight: 600
+                        }
+
+                        Announcement {
+                            objectName: "status-headline"
+                            Layout.fillWidth: true
+                            text: HomeTexts.headline(home.controller.statusPhase,
+                                                     home.controller.statusHandshakeAt !== null)
+                            textStyle: Theme.text.titleLarge
+                            urgent: home.failed
+                        }
+                    }
+                }
+
+                StyledText {
+                    objectName: "status-explanation"
+                    Layout.fillWidth: true
+                    Layout.topMargin: 18
+                    text: home.established ? HomeTexts.active
+                                           : home.busy ? HomeTexts.pleaseWait
+                                                       : HomeTexts.chooseThenConnect
+                    color: Theme.colors.onSurfaceVariant
+                }
+
+                ConnectButton {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 24
+                    connected: home.established
+                    inProgress: home.busy
+                    onClicked: home.toggleConnection()
+                }
+            }
+        }
+
+        NoticeCard {
+            objectName: "connection-notice"
+            Layout.topMargin: 16
+            visible: home.controller.statusHasMessage
+            tone: home.failed ? NoticeTone.Error : NoticeTone.Information
+
+            Announcement {
+                objectName: "connection-message"
+                text: home.controller.statusMessage
+                urgent: home.failed
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 22
+
+            StyledText {
+                Layout.fillWidth: true
+                text: HomeTexts.locationTitle
+                textStyle: Theme.text.titleMedium
+                Accessible.role: Accessible.Heading
+            }
+
+            TextButton {
+                objectName: "change-location"
+                text: HomeTexts.change
+                enabled: !home.busy
+                onClicked: home.chooseLocation()
+            }
+        }
+
+        SurfaceCard {
+            Layout.topMargin: 4
+
+            ListRow {
+                objectName: "selected-location"
+                enabled: !home.busy
+                title: home.selected ? home.selected.location : HomeTexts.chooseLocation
+                subtitle: home.selected ? home.selected.availability : HomeTexts.noLocation
+                onClicked: home.chooseLocation()
+
+                Item {
+                    implicitWidth: home.selected ? 40 : 24
+                    implicitHeight: home.selected ? 30 : 24
+
+                    CountryFlag {
+                        objectName: "selected-flag"
+                        anchors.fill: parent
+                        visible: home.selected !== null
+                        countryCode: home.selected ? home.selected.countryCode : ""
+                    }
+
+                    VectorIcon {
+                        objectName: "location-pin"
+                        anchors.fill: parent
+                        visible: home.selected === null
+                        name: "outlined/location_on"
+                        size: 24
+                        color: Theme.colors.primary
+                    }
+                }
+            }
+        }
+
+        StyledText {
+            objectName: "load-error"
+            Layout.fillWidth: true
+            Layout.topMargin: 12
+            visible: home.controller.loadError !== ""
+            text: home.controller.loadError
+            textStyle: Theme.text.bodyMedium
+        }
+
+        TextButton {
+            objectName: "refresh-locations"
+            Layout.alignment: Qt.AlignLeft
+            visible: home.controller.loadError !== ""
+            enabled: !home.controller.loading
+            text: HomeTexts.refreshLocations
+            onClicked: home.controller.refresh(null)
+        }
+
+        SurfaceCard {
+            Layout.topMargin: 24
+
+            ListRow {
+                objectName: "home-shield"
+                title: HomeTexts.shieldTitle
+                subtitle: HomeTexts.shieldSubtitle
+                onClicked: SettingsPages.openShieldDetails(home)
+
+                VectorIcon {
+                    implicitWidth: 24
+                    implicitHeight: 24
+                    name: "outlined/verified_user"
+                    size: 24
+                    color: Theme.colors.primary
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 20
+            spacing: 8
+
+            VectorIcon {
+                Layout.alignment: Qt.AlignTop
+                implicitWidth: 18
+                implicitHeight: 18
+                name: "outlined/lock"
+                size: 18
+                color: Theme.colors.onSurfaceVariant
+            }
+
+            StyledText {
+                Layout.fillWidth: true
+                text: HomeTexts.footer
+                textStyle: Theme.text.bodySmall
+            }
+        }
+    }
+}

@@ -1,0 +1,83 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VellVPN
+
+// One pressable row of a card: a leading item (the default content), a title, a subtitle and a
+// chevron. Assistive technology reads it as a button named by its title.
+AbstractButton {
+    id: row
+
+    default property alias leading: leadingSlot.data
+    property string title
+    property string subtitle
+
+    readonly property var style: Theme.listRow
+
+    Layout.fillWidth: true
+    implicitWidth: leftPadding + rightPadding + content.implicitWidth
+    implicitHeight: topPadding + bottomPadding + content.implicitHeight
+    contentItem: null
+    leftPadding: style.horizontalPadding
+    rightPadding: style.horizontalPadding
+    topPadding: style.minimumVerticalPadding + style.verticalPadding
+    bottomPadding: style.minimumVerticalPadding + style.verticalPadding
+    hoverEnabled: true
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+    Accessible.description: subtitle
+    Accessible.onPressAction: row.clicked()
+
+    // A plain child rather than the deferred content item, so the slot can have an id.
+    RowLayout {
+        id: content
+        x: row.leftPadding
+        y: row.topPadding
+        width: row.width - row.leftPadding - row.rightPadding
+        height: row.height - row.topPadding - row.bottomPadding
+        spacing: 16
+        opacity: row.enabled ? 1 : 0.38
+
+        Item {
+            id: leadingSlot
+            implicitWidth: childrenRect.width
+            implicitHeight: childrenRect.height
+            Layout.alignment: Qt.AlignVCenter
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 2
+
+            StyledText {
+                objectName: "row-title"
+                Layout.fillWidth: true
+                text: row.title
+                textStyle: Theme.text.titleMedium
+                color: row.style.textColor
+            }
+
+            StyledText {
+                objectName: "row-subtitle"
+                Layout.fillWidth: true
+                visible: text !== ""
+                text: row.subtitle
+                color: Theme.colors.onSurfaceVariant
+            }
+        }
+
+        VectorIcon {
+            Layout.alignment: Qt.AlignVCenter
+            implicitWidth: 24
+            implicitHeight: 24
+            name: "outlined/chevron_right"
+            size: 24
+            color: row.style.iconColor
+        }
+    }
+
+    background: Rectangle {
+        color: Theme.colors.onSurface
+        opacity: row.down ? 0.1 : row.hovered || row.visualFocus ? 0.05 : 0
+    }
+}

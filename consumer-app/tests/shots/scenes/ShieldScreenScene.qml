@@ -1,0 +1,12 @@
+import QtQuick
+import VellVPN
+
+// The Shield details page, whole.
+Item {
+    implicitHeight: page.implicitHeight
+
+    ShieldScreen {
+        id: page
+        anchors.fill: parent
+    }
+}
