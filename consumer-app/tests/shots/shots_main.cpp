@@ -1,7 +1,9 @@
 #include "current_theme.h"
+#include "qml_controller_fixture.h"
 #include "shot_scenes.h"
 #include "ui_toolkit.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -18,6 +20,18 @@ Q_IMPORT_QML_PLUGIN(VellVPNPlugin)
 namespace {
 
 constexpr int kFallbackHeight = 800;
+constexpr int kReadyLimitMs = 15000;
+
+// A scene that loads something (a catalog over the development service) says when it is done
+// through a `ready` property; scenes without one are ready at once.
+bool waitUntilReady(const QQuickItem& root) {
+    const QDeadlineTimer deadline(kReadyLimitMs);
+    while (root.property("ready").isValid() && !root.property("ready").toBool()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
 
 // Renders one scene in every state, light and dark, at each width; false on the first failure.
 bool renderScene(const QString& scene, const QDir& out) {
@@ -43,6 +57,10 @@ bool renderScene(const QString& scene, const QDir& out) {
     if (states.isEmpty()) states << QString();
     for (const QString& state : states) {
         root->setState(state);
+        if (!waitUntilReady(*root)) {
+            std::fprintf(stderr, "shots: %s never became ready\n", qPrintable(scene));
+            return false;
+        }
         for (const char* appearance : {"light", "dark"}) {
             theme->setAppearance(QString::fromLatin1(appearance));
             for (const int width : vell::shots::kWidths) {
@@ -76,6 +94,7 @@ bool renderScene(const QString& scene, const QDir& out) {
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     vell::prepareUiToolkit();
+    vell::test::registerTestFixtures();
     if (argc != 2) {
         std::fprintf(stderr, "usage: vellvpn-shots OUTPUT_DIRECTORY\n");
         return 2;
