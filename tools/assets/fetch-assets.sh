@@ -21,7 +21,7 @@ ICONS=(
     round/shield outlined/shield outlined/verified_user outlined/location_on outlined/lock
     outlined/chevron_right outlined/contrast outlined/power_settings_new outlined/close
     outlined/search outlined/search_off filled/check_circle outlined/check
-    outlined/sports_esports outlined/chat_bubble outlined/explore
+    outlined/sports_esports outlined/chat_bubble outlined/chat_bubble_outline outlined/explore
     outlined/devices outlined/light_mode outlined/dark_mode
     outlined/radio_button_checked outlined/radio_button_unchecked
     outlined/open_in_new outlined/info outlined/refresh outlined/delete outlined/language

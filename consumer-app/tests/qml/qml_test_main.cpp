@@ -1,5 +1,4 @@
 #include "controller_fixture.h"
-#include "controller_harness.h"
 #include "ui_toolkit.h"
 
 #include <QObject>
@@ -13,14 +12,11 @@ class Setup : public QObject {
     Q_OBJECT
 
 public slots:
-    void applicationAvailable() { vell::prepareUiToolkit(); }
-    void qmlEngineAvailable(QQmlEngine* engine) {
-        vell::addModuleImportPath(*engine);
-        qmlRegisterType<vell::test::ControllerFixture>("VellVPN.Testing", 1, 0,
-                                                       "ControllerFixture");
-        qmlRegisterType<vell::test::ControllerHarness>("VellVPN.Testing", 1, 0,
-                                                       "ControllerHarness");
+    void applicationAvailable() {
+        vell::prepareUiToolkit();
+        vell::test::registerTestFixtures();
     }
+    void qmlEngineAvailable(QQmlEngine* engine) { vell::addModuleImportPath(*engine); }
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(vellvpn_qml, Setup)

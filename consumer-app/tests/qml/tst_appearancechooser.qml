@@ -9,7 +9,7 @@ Item {
     height: 700
 
     // The real controller over real preferences; the root applies its appearance as the shell does.
-    property ControllerHarness harness
+    property ControllerFixture fixture
 
     SnackBarHost {
         id: host
@@ -26,8 +26,9 @@ Item {
         when: windowShown
 
         function init() {
-            root.harness = createTemporaryObject(harnessComponent, root)
-            tryVerify(() => root.harness.controller.initialized)
+            root.fixture = createTemporaryObject(fixtureComponent, root)
+            root.fixture.controller.initialize(null)
+            tryVerify(() => root.fixture.controller.initialized && !root.fixture.controller.loading)
             Theme.systemDark = false
             findChild(host, "snack-bar").visible = false
         }
@@ -39,14 +40,14 @@ Item {
         }
 
         Component {
-            id: harnessComponent
-            ControllerHarness {}
+            id: fixtureComponent
+            ControllerFixture {}
         }
 
         Binding {
             target: Theme
             property: "appearance"
-            value: root.harness ? root.harness.controller.appearanceName : "system"
+            value: root.fixture ? root.fixture.controller.appearanceName : "system"
         }
 
         function chooser() {
@@ -54,7 +55,7 @@ Item {
         }
 
         function show() {
-            const dialog = SettingsPages.showAppearanceChooser(page, root.harness.controller)
+            const dialog = SettingsPages.showAppearanceChooser(page, root.fixture.controller)
             verify(dialog)
             tryCompare(dialog, "opened", true)
             return dialog
@@ -83,12 +84,12 @@ Item {
         function test_choosingDarkSwitchesAtOnceAndSystemFollowsAgain() {
             mouseClick(findChild(show().contentItem, "appearance-dark"))
             tryVerify(() => !chooser())
-            compare(root.harness.controller.appearanceName, "dark")
-            compare(root.harness.storedAppearance(), "dark")
+            compare(root.fixture.controller.appearanceName, "dark")
+            compare(root.fixture.storedAppearance(), "dark")
             verify(Theme.dark)
             mouseClick(findChild(show().contentItem, "appearance-system"))
             tryVerify(() => !chooser())
-            compare(root.harness.storedAppearance(), "system")
+            compare(root.fixture.storedAppearance(), "system")
             verify(!Theme.dark)
             Theme.systemDark = true
             verify(Theme.dark)
@@ -97,9 +98,9 @@ Item {
         function test_choosingTheCurrentValueChangesNothing() {
             mouseClick(findChild(show().contentItem, "appearance-system"))
             tryVerify(() => !chooser())
-            compare(root.harness.controller.appearanceName, "system")
+            compare(root.fixture.controller.appearanceName, "system")
             // Nothing was written.
-            compare(root.harness.storedAppearance(), "")
+            compare(root.fixture.storedAppearance(), "")
             verify(!findChild(host, "snack-bar").visible)
         }
 
@@ -107,23 +108,23 @@ Item {
             const dialog = show()
             keyClick(Qt.Key_Escape)
             tryVerify(() => !chooser())
-            compare(root.harness.controller.appearanceName, "system")
-            compare(root.harness.storedAppearance(), "")
+            compare(root.fixture.controller.appearanceName, "system")
+            compare(root.fixture.storedAppearance(), "")
             // Tapping outside the dialog closes it too.
             show()
             mouseClick(root, 5, 5)
             tryVerify(() => !chooser())
-            compare(root.harness.controller.appearanceName, "system")
+            compare(root.fixture.controller.appearanceName, "system")
         }
 
         function test_aFailedWriteKeepsTheAppearanceAndShowsASnackBar() {
-            root.harness.breakPreferences()
+            root.fixture.breakPreferences()
             const dialog = show()
             const finished = signalSpy.createObject(root, { target: dialog, signalName: "finished" })
             mouseClick(findChild(dialog.contentItem, "appearance-dark"))
             finished.wait()
             compare(finished.signalArguments[0][0], false)
-            compare(root.harness.controller.appearanceName, "system")
+            compare(root.fixture.controller.appearanceName, "system")
             verify(!Theme.dark)
             const bar = findChild(host, "snack-bar")
             verify(bar.visible)

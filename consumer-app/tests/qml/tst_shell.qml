@@ -256,7 +256,7 @@ Item {
         function test_toggleDoesNotConnectWhenRecordingConsentFails() {
             startDeferred();
             page(0).toggleConnection();
-            fixture.damagePreferences();
+            fixture.breakPreferences();
             mouseClick(findChild(privacyScreen(), "disclosure-accept"));
             wait(300);
             verify(!fixture.controller.disclosureAccepted);

@@ -1,4 +1,5 @@
 #include "current_theme.h"
+#include "controller_fixture.h"
 #include "shot_scenes.h"
 #include "ui_toolkit.h"
 
@@ -19,7 +20,18 @@ Q_IMPORT_QML_PLUGIN(VellVPNPlugin)
 namespace {
 
 constexpr int kFallbackHeight = 800;
-constexpr int kReadyTimeoutMs = 5000;
+constexpr int kReadyLimitMs = 15000;
+
+// A scene that loads something (a catalog over the development service) says when it is done
+// through a `shotReady` property; scenes without one are ready at once.
+bool waitUntilReady(const QQuickItem& root) {
+    const QDeadlineTimer deadline(kReadyLimitMs);
+    while (root.property("shotReady").isValid() && !root.property("shotReady").toBool()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
 
 // Renders one scene in every state, light and dark, at each width; false on the first failure.
 bool renderScene(const QString& scene, const QDir& out) {
@@ -45,11 +57,10 @@ bool renderScene(const QString& scene, const QDir& out) {
     if (states.isEmpty()) states << QString();
     for (const QString& state : states) {
         root->setState(state);
-        // A scene whose content loads on the event loop says when it is ready (`shotReady`).
-        QDeadlineTimer deadline(kReadyTimeoutMs);
-        while (root->property("shotReady").isValid() && !root->property("shotReady").toBool() &&
-               !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!waitUntilReady(*root)) {
+            std::fprintf(stderr, "shots: %s never became ready\n", qPrintable(scene));
+            return false;
+        }
         for (const char* appearance : {"light", "dark"}) {
             theme->setAppearance(QString::fromLatin1(appearance));
             for (const int width : vell::shots::kWidths) {
@@ -85,6 +96,7 @@ bool renderScene(const QString& scene, const QDir& out) {
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     vell::prepareUiToolkit();
+    vell::test::registerTestFixtures();
     if (argc != 2) {
         std::fprintf(stderr, "usage: vellvpn-shots OUTPUT_DIRECTORY\n");
         return 2;

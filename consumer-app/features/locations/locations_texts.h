@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <array>
+
+namespace vell {
+
+namespace locations_texts {
+inline constexpr char kTitle[] = "Choose a location";
+inline constexpr char kIntroduction[] = "Find a country or city that works for you.";
+inline constexpr char kSearchHint[] = "Search countries or cities";
+inline constexpr char kClearSearch[] = "Clear search";
+inline constexpr char kTryAgain[] = "Try again";
+inline constexpr char kPullHint[] = "Pull down to update server availability.";
+inline constexpr char kEmptyTitle[] = "No locations found";
+inline constexpr char kEmptyText[] = "Try another country or city, or clear the filters.";
+inline constexpr char kClearFilters[] = "Clear filters";
+
+// The filter chips in their order: the label shown and the catalog category it keeps (none for
+// the first, which keeps every category).
+struct Filter {
+    const char* label;
+    const char* category;
+};
+inline constexpr std::array kFilters{
+    Filter{"All", nullptr},        Filter{"Gaming", "Gaming"},
+    Filter{"Privacy", "Privacy"},  Filter{"Calls & access", "Calls & access"},
+    Filter{"Everyday", "General"},
+};
+// Chips carry this key prefix followed by their label.
+inline constexpr char kFilterKeyPrefix[] = "filter-";
+
+// The catalog category shown under another name; every other one is shown as it stands.
+inline constexpr char kGeneralCategory[] = "General";
+inline constexpr char kGeneralShownAs[] = "Everyday";
+
+// Availability of a row by endpoint state; a healthy one also by whether it was verified online.
+inline constexpr char kPlanned[] = "Coming soon";
+inline constexpr char kProvisioning[] = "Preparing";
+inline constexpr char kAvailable[] = "Available";
+inline constexpr char kNotVerified[] = "Not verified";
+inline constexpr char kDegraded[] = "Limited availability";
+inline constexpr char kOffline[] = "Unavailable";
+inline constexpr char kMock[] = "Preview";
+
+inline constexpr char kSeparator[] = " \u00b7 ";
+inline constexpr char kSuggested[] = "Suggested";
+inline constexpr char kLocation[] = "location";
+inline constexpr char kLocations[] = "locations";
+inline constexpr char kCountry[] = "country";
+inline constexpr char kCountries[] = "countries";
+} // namespace locations_texts
+
+// The locations page's fixed texts, for QML.
+class LocationsTexts : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString introduction READ introduction CONSTANT)
+    Q_PROPERTY(QString searchHint READ searchHint CONSTANT)
+    Q_PROPERTY(QString clearSearch READ clearSearch CONSTANT)
+    Q_PROPERTY(QString tryAgain READ tryAgain CONSTANT)
+    Q_PROPERTY(QString pullHint READ pullHint CONSTANT)
+    Q_PROPERTY(QString emptyTitle READ emptyTitle CONSTANT)
+    Q_PROPERTY(QString emptyText READ emptyText CONSTANT)
+    Q_PROPERTY(QString clearFilters READ clearFilters CONSTANT)
+    Q_PROPERTY(QString filterKeyPrefix READ filterKeyPrefix CONSTANT)
+
+public:
+    using QObject::QObject;
+
+    static QString title() { return QString::fromUtf8(locations_texts::kTitle); }
+    static QString introduction() { return QString::fromUtf8(locations_texts::kIntroduction); }
+    static QString searchHint() { return QString::fromUtf8(locations_texts::kSearchHint); }
+    static QString clearSearch() { return QString::fromUtf8(locations_texts::kClearSearch); }
+    static QString tryAgain() { return QString::fromUtf8(locations_texts::kTryAgain); }
+    static QString pullHint() { return QString::fromUtf8(locations_texts::kPullHint); }
+    static QString emptyTitle() { return QString::fromUtf8(locations_texts::kEmptyTitle); }
+    static QString emptyText() { return QString::fromUtf8(locations_texts::kEmptyText); }
+    static QString clearFilters() { return QString::fromUtf8(locations_texts::kClearFilters); }
+    static QString filterKeyPrefix() {
+        return QString::fromUtf8(locations_texts::kFilterKeyPrefix);
+    }
+};
+
+} // namespace vell

@@ -1,0 +1,281 @@
+import QtQuick
+import QtTest
+import VellVPN
+import VellVPN.Testing
+
+Item {
+    id: root
+    width: 560
+    height: 1600
+
+    // Every row state, two rows in one country, a General row and a category no chip names.
+    readonly property var catalog: [
+        endpoint("vpn-gaming-sg", "Singapore", "Singapore", "SG", "Gaming", "healthy", true),
+        endpoint("vpn-gaming-de", "Frankfurt", "Germany", "DE", "Gaming", "healthy", false),
+        endpoint("vpn-general-de", "Berlin", "Germany", "DE", "General", "degraded", true),
+        endpoint("vpn-privacy-ca", "Toronto", "Canada", "CA", "Privacy", "healthy", true),
+        endpoint("vpn-calls-in", "Mumbai", "India", "IN", "Calls & access", "provisioning", false),
+        endpoint("vpn-streaming-us", "New York", "United States", "US", "Streaming", "offline", false),
+        endpoint("vpn-preview-br", "Sao Paulo", "Brazil", "BR", "Preview", "mock", false),
+        endpoint("vpn-gaming-jp", "Tokyo", "Japan", "JP", "Gaming", "planned", false),
+    ]
+    readonly property var allIds: catalog.map(e => e.id)
+
+    function endpoint(id, city, country, code, category, status, online) {
+        return {id: id, city: city, country: country, country_code: code, region: "Earth",
+                category: category, status: status, verified_online: online}
+    }
+
+    Component {
+        id: fixtureComponent
+        ControllerFixture {}
+    }
+
+    Component {
+        id: screenComponent
+        LocationsScreen {
+            width: root.width
+            height: root.height
+        }
+    }
+
+    TestCase {
+        id: test
+        name: "LocationsScreen"
+        when: windowShown
+
+        property var fixture
+        property var controller
+        property var screen
+        property int selections
+
+        function init() {
+            Theme.appearance = "light"
+            selections = 0
+        }
+
+        // A returning user with consent and this use; the screen appears once the catalog
+        // load has ended, one way or the other.
+        function start(persona, prepare) {
+            fixture = createTemporaryObject(fixtureComponent, root)
+            fixture.storeConsent()
+            if (persona !== "")
+                fixture.storePersona(persona)
+            fixture.setCatalog(root.catalog)
+            if (prepare)
+                prepare(fixture)
+            controller = fixture.controller
+            controller.initialize(null)
+            tryVerify(() => controller.initialized && !controller.loading, 10000)
+            screen = createTemporaryObject(screenComponent, root, {controller: controller})
+            screen.selected.connect(() => ++selections)
+        }
+
+        function item(key) {
+            const found = findChild(screen, key)
+            verify(found, key)
+            return found
+        }
+
+        function shownIds() {
+            const rows = item("rows").children
+            const ids = []
+            for (let i = 0; i < rows.length; ++i)
+                if (rows[i].objectName.startsWith("vpn-"))
+                    ids.push(rows[i].objectName)
+            return ids
+        }
+
+        function type(text) {
+            item("search").text = text
+        }
+
+        function choose(filter) {
+            mouseClick(item("filter-" + filter))
+        }
+
+        function test_searchAndFilter_data() {
+            return [
+                {tag: "everything", search: "", filter: "All", ids: root.allIds,
+                 summary: "8 locations \u00b7 7 countries"},
+                {tag: "raw category is searched", search: "general", filter: "All",
+                 ids: ["vpn-general-de"], summary: "1 location \u00b7 1 country"},
+                {tag: "shown category is not", search: "everyday", filter: "All", ids: [],
+                 summary: "0 locations \u00b7 0 countries"},
+                {tag: "trimmed and lower-cased", search: "  DE ", filter: "All",
+                 ids: ["vpn-gaming-de", "vpn-general-de"], summary: "2 locations \u00b7 1 country"},
+                {tag: "Everyday keeps General", search: "", filter: "Everyday",
+                 ids: ["vpn-general-de"], summary: "1 location \u00b7 1 country"},
+                {tag: "catalog order", search: "", filter: "Gaming",
+                 ids: ["vpn-gaming-sg", "vpn-gaming-de", "vpn-gaming-jp"],
+                 summary: "3 locations \u00b7 3 countries"},
+                {tag: "search within a filter", search: "de", filter: "Gaming",
+                 ids: ["vpn-gaming-de"], summary: "1 location \u00b7 1 country"},
+                {tag: "category under no chip", search: "streaming", filter: "All",
+                 ids: ["vpn-streaming-us"], summary: "1 location \u00b7 1 country"},
+                {tag: "exact category", search: "", filter: "Calls & access",
+                 ids: ["vpn-calls-in"], summary: "1 location \u00b7 1 country"},
+            ]
+        }
+
+        function test_searchAndFilter(data) {
+            start("gaming")
+            choose(data.filter)
+            type(data.search)
+            compare(shownIds(), data.ids)
+            compare(item("summary").text, data.summary)
+            compare(item("empty-state").visible, data.ids.length === 0)
+            compare(item("pull-hint").visible, data.ids.length > 0)
+            for (const label of LocationListing.filterLabels)
+                compare(item("filter-" + label).selected, label === data.filter, label)
+        }
+
+        function test_noMatchAndClearFilters() {
+            start("gaming")
+            choose("Gaming")
+            type("atlantis")
+            compare(item("summary").text, "0 locations \u00b7 0 countries")
+            verify(item("empty-state").visible)
+            verify(!item("pull-hint").visible)
+            mouseClick(item("clear-filters"))
+            compare(item("search").text, "")
+            verify(item("filter-All").selected)
+            compare(shownIds(), root.allIds)
+
+            // The clear button shows only while there is text, and empties the field.
+            verify(!item("clear-search").visible)
+            type("tok")
+            verify(item("clear-search").visible)
+            compare(item("clear-search").Accessible.name, "Clear search")
+            mouseClick(item("clear-search"))
+            compare(item("search").text, "")
+
+            // A chip cannot be turned off: tapping the selected one keeps it.
+            choose("All")
+            verify(item("filter-All").selected)
+            verify(item("chip-check").visible)
+        }
+
+        function test_rowTexts_data() {
+            return [
+                {tag: "available, suggested", id: "vpn-privacy-ca",
+                 place: "Canada \u00b7 Privacy", availability: "Available \u00b7 Suggested"},
+                {tag: "not verified", id: "vpn-gaming-de", place: "Germany \u00b7 Gaming",
+                 availability: "Not verified"},
+                {tag: "General shown as Everyday", id: "vpn-general-de",
+                 place: "Germany \u00b7 Everyday", availability: "Limited availability"},
+                {tag: "preparing", id: "vpn-calls-in", place: "India \u00b7 Calls & access",
+                 availability: "Preparing"},
+                {tag: "unavailable", id: "vpn-streaming-us",
+                 place: "United States \u00b7 Streaming", availability: "Unavailable"},
+                {tag: "preview", id: "vpn-preview-br", place: "Brazil \u00b7 Preview",
+                 availability: "Preview"},
+                {tag: "coming soon", id: "vpn-gaming-jp", place: "Japan \u00b7 Gaming",
+                 availability: "Coming soon"},
+            ]
+        }
+
+        function test_rowTexts(data) {
+            start("privacy")
+            const row = item(data.id)
+            compare(findChild(row, "row-place").text, data.place)
+            compare(findChild(row, "row-availability").text, data.availability)
+        }
+
+        function test_suggestionNeedsAPersona() {
+            start("")
+            compare(controller.persona, "")
+            compare(findChild(item("vpn-privacy-ca"), "row-availability").text, "Available")
+        }
+
+        function test_selectedRowLook() {
+            start("privacy")
+            const chosen = item("vpn-privacy-ca")
+            const other = item("vpn-gaming-sg")
+            verify(chosen.selected)
+            verify(chosen.Accessible.selected)
+            verify(!other.Accessible.selected)
+            verify(findChild(chosen, "row-check").visible)
+            verify(findChild(other, "row-chevron").visible)
+            const background = findChild(chosen, "row-background")
+            tryCompare(background, "color", Theme.colors.primaryContainer)
+            compare(background.border.color, Theme.colors.primary)
+            compare(background.border.width, 1.5)
+            compare(findChild(other, "row-background").border.color, Theme.colors.outlineVariant)
+        }
+
+        // A location not verified online can be chosen; search and filter stay as they were.
+        function test_chooseKeepsSearchAndFilter() {
+            start("gaming")
+            choose("Gaming")
+            type("frank")
+            item("search").forceActiveFocus()
+            mouseClick(item("vpn-gaming-de"))
+            verify(!item("search").activeFocus)
+            tryCompare(controller, "selectedEndpointId", "vpn-gaming-de")
+            tryCompare(test, "selections", 1)
+            compare(item("search").text, "frank")
+            verify(item("filter-Gaming").selected)
+            verify(item("vpn-gaming-de").selected)
+            compare(fixture.adapterCalls().filter(c => c.startsWith("connect")), [])
+        }
+
+        function test_failedChoiceStaysOnTheList() {
+            start("gaming")
+            fixture.breakPreferences()
+            mouseClick(item("vpn-privacy-ca"))
+            tryCompare(controller, "selectedEndpointId", "vpn-privacy-ca")
+            wait(300)
+            compare(selections, 0)
+        }
+
+        function test_busyDisablesOnlyRows() {
+            start("gaming")
+            fixture.report("connecting", "vpn-gaming-sg")
+            tryCompare(controller, "busy", true)
+            verify(!item("vpn-privacy-ca").enabled)
+            mouseClick(item("vpn-privacy-ca"))
+            wait(100)
+            compare(controller.selectedEndpointId, "vpn-gaming-sg")
+            compare(selections, 0)
+            choose("Privacy")
+            verify(item("filter-Privacy").selected)
+            type("toronto")
+            compare(shownIds(), ["vpn-privacy-ca"])
+        }
+
+        function test_loadErrorAndTryAgain() {
+            start("gaming", f => f.failCatalog(503))
+            verify(controller.loadError !== "")
+            verify(item("load-error").visible)
+            compare(item("load-error").tone, NoticeTone.Error)
+            compare(shownIds(), [])
+            verify(item("empty-state").visible)
+
+            // While the retry loads: the bar and the hint, no empty state, the button still on.
+            fixture.failCatalog(0)
+            fixture.delay("/v1/endpoints", 600)
+            mouseClick(item("try-again"))
+            tryCompare(controller, "loading", true)
+            verify(item("loading-bar").visible)
+            verify(item("pull-hint").visible)
+            verify(!item("empty-state").visible)
+            verify(item("try-again").enabled)
+            tryCompare(controller, "loading", false, 10000)
+            verify(!item("load-error").visible)
+            compare(shownIds(), root.allIds)
+        }
+
+        function test_pullToRefresh() {
+            start("gaming")
+            fixture.delay("/v1/endpoints", 600)
+            const list = item("locations-list")
+            mouseDrag(list, list.width / 2, 40, 0, 300, Qt.LeftButton, Qt.NoModifier, 20)
+            tryCompare(controller, "loading", true)
+            verify(item("pull-indicator").visible)
+            compare(item("pull-indicator").strokeWidth, 2.5)
+            tryCompare(controller, "loading", false, 10000)
+            tryCompare(item("pull-indicator"), "visible", false)
+        }
+    }
+}
