@@ -1,0 +1,53 @@
+#include "vector_icon.h"
+
+#include "asset_paths.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QQuickWindow>
+
+namespace vell {
+
+VectorIcon::VectorIcon(QQuickItem* parent) : QQuickPaintedItem(parent) {
+    setImplicitSize(_size, _size);
+    setAntialiasing(true);
+}
+
+void VectorIcon::setName(const QString& name) {
+    if (name == _name) return;
+    _name = name;
+    _renderer.load(iconAssetPath(name));
+    emit nameChanged();
+    update();
+}
+
+void VectorIcon::setColor(const QColor& color) {
+    if (color == _color) return;
+    _color = color;
+    emit colorChanged();
+    update();
+}
+
+void VectorIcon::setSize(qreal size) {
+    if (qFuzzyCompare(size, _size)) return;
+    _size = size;
+    setImplicitSize(size, size);
+    emit sizeChanged();
+}
+
+void VectorIcon::paint(QPainter* painter) {
+    if (!_renderer.isValid() || width() <= 0 || height() <= 0) return;
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    QImage image((boundingRect().size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter shape(&image);
+        shape.setRenderHint(QPainter::Antialiasing);
+        _renderer.render(&shape);
+        shape.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        shape.fillRect(image.rect(), _color);
+    }
+    painter->drawImage(boundingRect(), image);
+}
+
+} // namespace vell
