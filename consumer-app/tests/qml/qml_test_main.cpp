@@ -1,3 +1,4 @@
+#include "licenses_model.h"
 #include "ui_toolkit.h"
 
 #include <QObject>
@@ -11,7 +12,10 @@ class Setup : public QObject {
     Q_OBJECT
 
 public slots:
-    void applicationAvailable() { vell::prepareUiToolkit(); }
+    void applicationAvailable() {
+        vell::prepareUiToolkit();
+        vell::registerAppLicenses();
+    }
     void qmlEngineAvailable(QQmlEngine* engine) { vell::addModuleImportPath(*engine); }
 };
 

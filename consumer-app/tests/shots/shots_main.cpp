@@ -1,4 +1,5 @@
 #include "current_theme.h"
+#include "licenses_model.h"
 #include "shot_scenes.h"
 #include "ui_toolkit.h"
 
@@ -76,6 +77,7 @@ bool renderScene(const QString& scene, const QDir& out) {
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     vell::prepareUiToolkit();
+    vell::registerAppLicenses();
     if (argc != 2) {
         std::fprintf(stderr, "usage: vellvpn-shots OUTPUT_DIRECTORY\n");
         return 2;
