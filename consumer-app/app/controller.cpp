@@ -32,6 +32,7 @@ std::optional<Endpoint> AppController::selected() const {
 }
 
 bool AppController::busy() const {
+    if (_deleting || _repairs > 0 || _runningOperation == _connectionGeneration) return true;
     switch (_status.phase) {
     case VpnPhase::awaitingPermission:
     case VpnPhase::connecting:
@@ -43,7 +44,19 @@ bool AppController::busy() const {
     case VpnPhase::error:
         break;
     }
-    return _deleting;
+    return false;
+}
+
+void AppController::_setStatus(VpnStatus status) {
+    _status = std::move(status);
+    _statusStep = publication::count();
+}
+
+void AppController::_endOperation(quint64 generation) {
+    // A superseded operation leaves the newer one's hold alone.
+    if (_runningOperation != generation) return;
+    _runningOperation.reset();
+    _announce();
 }
 
 QCoro::Task<> AppController::initialize() {
@@ -56,7 +69,7 @@ QCoro::Task<> AppController::initialize() {
         _statusEvents = _adapter.events().listen(
             [this](const VpnStatus& event) { _applyStatusEvent(event); },
             [this](std::exception_ptr) {
-                _status = _statusOf(VpnPhase::error, controller_texts::serviceUnavailable);
+                _setStatus(_statusOf(VpnPhase::error, controller_texts::serviceUnavailable));
                 _announce();
             });
 
@@ -75,13 +88,13 @@ QCoro::Task<> AppController::initialize() {
 
         const VpnStatus current = co_await _adapter.getStatus();
         // A connected report without a handshake is not a connection.
-        if (current.phase != VpnPhase::connected || current.handshakeAt) _status = current;
+        if (current.phase != VpnPhase::connected || current.handshakeAt) _setStatus(current);
 
         // No tunnel runs for a user who has not accepted the current disclosure.
         if (!_disclosureAccepted && _status.phase != VpnPhase::disconnected) {
             co_await _adapter.disconnect();
             const VpnStatus after = co_await _adapter.getStatus();
-            _status = after;
+            _setStatus(after);
         }
         _initialized = true;
         _announce();
@@ -96,9 +109,13 @@ QCoro::Task<> AppController::initialize() {
 }
 
 void AppController::_applyStatusEvent(const VpnStatus& event) {
+    // Published before the controller's own last step, it is older news than that step.
+    if (publication::delivered() <= _statusStep) return;
     if (event.phase == VpnPhase::connected && !event.handshakeAt) return;
     _status = event;
-    if (event.phase == VpnPhase::connected && event.endpointId) {
+    // Every poll reports the connection again; the stored choice is written only when it moves.
+    if (event.phase == VpnPhase::connected && event.endpointId &&
+        event.endpointId != _selectedEndpointId) {
         _selectedEndpointId = event.endpointId;
         detached(_preferences.save(preference_keys::endpoint, *event.endpointId));
     }

@@ -11,6 +11,7 @@
 #include "vpn/vpn_adapter.h"
 
 #include <QCoroTask>
+#include <QHash>
 #include <QJSValue>
 #include <QList>
 #include <QObject>
@@ -78,7 +79,8 @@ public:
 
     // The catalog entry of the chosen location, if the catalog holds it.
     std::optional<Endpoint> selected() const;
-    // A deletion or a connection operation is running.
+    // A connection operation, an access repair or a deletion is running, or the tunnel is on its
+    // way up or down.
     bool busy() const;
 
     QCoro::Task<> initialize();
@@ -116,6 +118,12 @@ signals:
     void endpointsChanged();
 
 private:
+    QCoro::Task<> _attempt(quint64 attempt, QString endpointId, bool switching);
+    QCoro::Task<> _stop(quint64 generation);
+    QCoro::Task<> _repair();
+    QCoro::Task<bool> _removeLocalData();
+    void _forgetInstallation();
+    void _endOperation(quint64 generation);
     QString _qmlPersona() const;
     QString _qmlPersonaTitle() const;
     QString _qmlSuggestedEndpointId() const;
@@ -136,6 +144,9 @@ private:
     void _publishEndpoints();
 
     void _applyStatusEvent(const VpnStatus& event);
+    // The controller's own steps go through here, so that an adapter event published before
+    // one of them never overrides it.
+    void _setStatus(VpnStatus status);
     void _announce() { emit changed(); }
     static VpnStatus _statusOf(VpnPhase phase, std::optional<QString> message = std::nullopt) {
         VpnStatus status;
@@ -163,6 +174,13 @@ private:
     VpnStatus _status;
     quint64 _connectionGeneration = 0;
     quint64 _catalogGeneration = 0;
+    // The generation of the connect or disconnect that is running; busy while it is current.
+    std::optional<quint64> _runningOperation;
+    int _repairs = 0; // access repairs running
+    // Where the status stood in the count of published values at the controller's last step.
+    quint64 _statusStep = 0;
+    // Location id -> the attempt that sent the newest registration of it.
+    QHash<QString, quint64> _registrations;
     Subscription _statusEvents;       // held for the whole run
     QVariantList _publishedEndpoints; // the catalog as QML last saw it
 };

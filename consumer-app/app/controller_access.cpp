@@ -5,19 +5,34 @@
 namespace vell {
 
 QCoro::Task<> AppController::resetConnectionAccess() {
+    // Busy for the whole run: a connect started meanwhile would be overwritten by the repair's
+    // status, and could register one device key while the tunnel starts with the next.
+    ++_repairs;
+    _announce();
+    std::exception_ptr failure;
+    try {
+        co_await _repair();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    --_repairs;
+    _announce();
+    if (failure) std::rethrow_exception(failure);
+}
+
+QCoro::Task<> AppController::_repair() {
     co_await disconnect();
     // A tunnel that may still run keeps what disconnect reported, and nothing is reset.
     if (_status.phase != VpnPhase::disconnected) co_return;
     try {
         const bool confirmed = co_await _client.resetSession();
         co_await _adapter.rotateKey();
-        _status = _statusOf(VpnPhase::disconnected, confirmed ? controller_texts::resetDone
-                                                              : controller_texts::resetLocally);
+        _setStatus(_statusOf(VpnPhase::disconnected, confirmed ? controller_texts::resetDone
+                                                               : controller_texts::resetLocally));
         co_await refresh();
     } catch (...) {
-        _status = _statusOf(VpnPhase::error, controller_texts::resetFailed);
+        _setStatus(_statusOf(VpnPhase::error, controller_texts::resetFailed));
     }
-    _announce();
 }
 
 QCoro::Task<QString> AppController::deleteInstallationData() {
@@ -36,24 +51,18 @@ QCoro::Task<QString> AppController::deleteInstallationData() {
     try {
         co_await _adapter.disconnect();
         const VpnStatus reported = co_await _adapter.getStatus();
-        _status = reported;
+        _setStatus(reported);
         if (_status.phase != VpnPhase::disconnected) {
             result = controller_texts::deletionNotStopped;
         } else {
             const bool cleanupPending = co_await _client.deleteInstallation();
-            co_await _adapter.clearCredentials();
-            co_await _preferences.clear();
-            _appearance = AppAppearance::system;
-            _persona.reset();
-            _selectedEndpointId.reset();
-            _disclosureAccepted = false;
-            _consentDeferred = true;
-            _endpoints.clear();
-            _loadError.reset();
-            _status = _statusOf(VpnPhase::disconnected);
-            _announce();
-            result = cleanupPending ? controller_texts::deletionCleanupPending
-                                    : controller_texts::deletionDone;
+            // The installation is gone from the service: from here the app is in its first run
+            // whatever a local removal does, so nothing enrols a new installation unasked.
+            const bool removed = co_await _removeLocalData();
+            _forgetInstallation();
+            result = !removed         ? controller_texts::deletionLocalDataKept
+                     : cleanupPending ? controller_texts::deletionCleanupPending
+                                      : controller_texts::deletionDone;
         }
     } catch (...) {
         failed = true;
@@ -62,9 +71,9 @@ QCoro::Task<QString> AppController::deleteInstallationData() {
     if (failed) {
         try {
             const VpnStatus reported = co_await _adapter.getStatus();
-            _status = reported;
+            _setStatus(reported);
         } catch (...) {
-            _status = _statusOf(VpnPhase::error, controller_texts::statusUnavailable);
+            _setStatus(_statusOf(VpnPhase::error, controller_texts::statusUnavailable));
         }
         _announce();
         result = controller_texts::deletionFailed;
@@ -72,6 +81,34 @@ QCoro::Task<QString> AppController::deleteInstallationData() {
     _deleting = false;
     _announce();
     co_return result;
+}
+
+QCoro::Task<bool> AppController::_removeLocalData() {
+    // Each removal is tried, whatever the one before it did.
+    bool removed = true;
+    try {
+        co_await _adapter.clearCredentials();
+    } catch (...) {
+        removed = false;
+    }
+    try {
+        co_await _preferences.clear();
+    } catch (...) {
+        removed = false;
+    }
+    co_return removed;
+}
+
+void AppController::_forgetInstallation() {
+    _appearance = AppAppearance::system;
+    _persona.reset();
+    _selectedEndpointId.reset();
+    _disclosureAccepted = false;
+    _consentDeferred = true;
+    _endpoints.clear();
+    _loadError.reset();
+    _setStatus(_statusOf(VpnPhase::disconnected));
+    _announce();
 }
 
 } // namespace vell

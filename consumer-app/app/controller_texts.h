@@ -45,6 +45,9 @@ inline const QString deletionCleanupPending =
     QStringLiteral("Saved access removed. Server deletion will finish after disconnect cleanup.");
 inline const QString deletionDone =
     QStringLiteral("Installation data deleted. VPN consent withdrawn.");
+inline const QString deletionLocalDataKept =
+    QStringLiteral("Installation data deleted from the service. Some data on this device could "
+                   "not be removed.");
 inline const QString deletionFailed = QStringLiteral("Deletion could not finish. Saved access is "
                                                      "kept so you can retry when the service is "
                                                      "reachable.");

@@ -90,6 +90,13 @@ in_ns() {
 cli() { in_ns "$CLI" "$@"; }
 srv() { in_ns "$SRV" "$@"; }
 
+# install_in_client SOURCE DEST MODE: a file of the host copied into the client's mount namespace
+# through standard input, so that it arrives wherever the checkout is (the client's own /tmp
+# hides a build tree under the host's /tmp).
+install_in_client() {
+    cli sh -c 'cat >"$1" && chmod "$2" "$1"' sh "$2" "$3" <"$1"
+}
+
 # setup flat|routed [server port]
 setup() {
     local layout=$1 listen=${2:-51820}
@@ -136,7 +143,7 @@ setup() {
     cli mount -t tmpfs -o mode=1777 tmpfs /tmp
     cli mount -t tmpfs -o mode=0755 tmpfs /opt
     cli install -d -m 0755 /opt/vellvpn
-    cli install -m 0755 "$HELPER_BUILT" "$INSTALLED"
+    install_in_client "$HELPER_BUILT" "$INSTALLED" 0755
     printf 'nameserver %s\n' "$BASE_RESOLVER" | cli resolvconf -a vc
     BASELINE=$(client_state)
 }
@@ -284,9 +291,10 @@ remove) exec nsenter -t $SRV -n -m wg set wg0 peer "\$2" remove ;;
 esac
 exit 2
 SCRIPT
-    cli sh -c 'cat >"$1" && chmod 0700 "$1"' sh "$E2E_DIR/peer-command" <"$WORK/peer-command"
+    install_in_client "$WORK/peer-command" "$E2E_DIR/peer-command" 0700
     cli touch "$E2E_DIR/peers.log"
-    cli "$DEV_CONTROL_PLANE" --port 0 --difficulty 20 --pilot-token "$PILOT_TOKEN" \
+    install_in_client "$DEV_CONTROL_PLANE" "$E2E_DIR/vellvpn-dev-control-plane" 0700
+    cli "$E2E_DIR/vellvpn-dev-control-plane" --port 0 --difficulty 20 --pilot-token "$PILOT_TOKEN" \
         --ca-out "$E2E_DIR/ca.pem" --tunnel-endpoint "$SERVER_IP:51820" \
         --tunnel-server-key "$SRV_PUB" --peer-command "$E2E_DIR/peer-command" \
         >"$WORK/control-plane.out" 2>"$WORK/control-plane.err" &
@@ -300,9 +308,10 @@ SCRIPT
 }
 
 start_app() {
-    cli install -m 0755 "$APP_CONSOLE" /opt/vellvpn/vellvpn-app-console
+    install_in_client "$APP_CONSOLE" /opt/vellvpn/vellvpn-app-console 0755
+    install_in_client "$SECRET_SERVICE_WRAPPER" "$E2E_DIR/with-secret-service.sh" 0700
     mkfifo "$WORK/app.in" "$WORK/app.out"
-    nsenter -t "$CLI" -n -m -- env QT_QPA_PLATFORM=offscreen sh "$SECRET_SERVICE_WRAPPER" \
+    nsenter -t "$CLI" -n -m -- env QT_QPA_PLATFORM=offscreen sh "$E2E_DIR/with-secret-service.sh" \
         /opt/vellvpn/vellvpn-app-console --api "$API" --ca "$E2E_DIR/ca.pem" \
         --pilot-token "$PILOT_TOKEN" --preferences "$E2E_DIR/preferences.json" \
         <"$WORK/app.in" >"$WORK/app.out" 2>"$WORK/app.err" &

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QObject>
 #include <QTimer>
+#include <QtGlobal>
 
 #include <exception>
 #include <functional>
@@ -57,6 +58,25 @@ private:
     Listen _listen;
 };
 
+// Every value that a broadcast of this run publishes takes the next number of one count, kept on
+// the event loop like everything else. A listener can so tell whether the value it is handed was
+// published before something it did itself: values are delivered later than they are published.
+namespace publication {
+namespace detail {
+inline quint64 published = 0;
+inline quint64 delivering = 0;
+} // namespace detail
+
+// How many values the broadcasts of this run have published so far.
+inline quint64 count() {
+    return detail::published;
+}
+// While a listener runs: the number its value took when it was published (0 outside delivery).
+inline quint64 delivered() {
+    return detail::delivering;
+}
+} // namespace publication
+
 // Hands each value to the listeners subscribed when it was added, in the order added, from the
 // event loop rather than inside add(), so that no listener runs in the middle of its source's
 // work. Nothing is replayed to later listeners. A listener that cancels before delivery gets
@@ -97,15 +117,17 @@ private:
     };
 
     void _post(std::function<void(const Listener<T>&)> deliver) {
+        const quint64 number = ++publication::detail::published;
         QList<int> ids;
         for (const auto& entry : _shared->listeners)
             ids.append(entry.first);
         if (ids.isEmpty()) return;
         std::weak_ptr<Shared> weak = _shared;
-        QTimer::singleShot(0, _context.get(), [weak, ids, deliver = std::move(deliver)] {
+        QTimer::singleShot(0, _context.get(), [weak, ids, number, deliver = std::move(deliver)] {
+            const quint64 outer = std::exchange(publication::detail::delivering, number);
             for (int id : ids) {
                 const auto shared = weak.lock();
-                if (!shared) return;
+                if (!shared) break;
                 // Looked up each time: an earlier listener may have cancelled a later one.
                 for (const auto& entry : shared->listeners) {
                     if (entry.first != id) continue;
@@ -114,6 +136,7 @@ private:
                     break;
                 }
             }
+            publication::detail::delivering = outer;
         });
     }
 

@@ -43,6 +43,12 @@ VpnStatus phaseOnly(VpnPhase phase) {
     return status;
 }
 
+VpnStatus unavailable() {
+    VpnStatus status = phaseOnly(VpnPhase::error);
+    status.message = vpn_texts::statusUnavailable;
+    return status;
+}
+
 } // namespace
 
 DesktopVpnAdapter::DesktopVpnAdapter(DesktopKeyVault& vault, TunnelTransport& transport,
@@ -60,6 +66,12 @@ Stream<VpnStatus> DesktopVpnAdapter::events() {
 void DesktopVpnAdapter::_set(VpnStatus status) {
     _status = status;
     _statusEvents.add(std::move(status));
+}
+
+void DesktopVpnAdapter::_endSession(VpnStatus status) {
+    _pollTimer.stop();
+    _ready = false;
+    _set(std::move(status));
 }
 
 QCoro::Task<bool> DesktopVpnAdapter::prepare() {
@@ -96,8 +108,15 @@ QCoro::Task<> DesktopVpnAdapter::connect(PeerConfig config, bool switching) {
     _set(phaseOnly(switching ? VpnPhase::switching : VpnPhase::connecting));
     Json message = request("connect");
     message["config"] = std::move(settings);
-    // Moved, so the transport holds the only copy of the key text.
-    const Json status = co_await _transport.request(std::move(message));
+    Json status;
+    try {
+        // Moved, so the transport holds the only copy of the key text.
+        status = co_await _transport.request(std::move(message));
+    } catch (...) {
+        // The transport has ended the helper session, and with it any tunnel it started.
+        if (_ready) _endSession(phaseOnly(VpnPhase::disconnected));
+        throw;
+    }
     // A disconnect ran while the helper answered: the answer and its poll belong to a session
     // that is over.
     if (!_ready) co_return;
@@ -119,11 +138,7 @@ QCoro::Task<> DesktopVpnAdapter::_poll() {
         }
     } catch (...) {
         if (alive.expired()) co_return;
-        _pollTimer.stop();
-        _ready = false;
-        VpnStatus failed = phaseOnly(VpnPhase::error);
-        failed.message = vpn_texts::statusUnavailable;
-        _set(failed);
+        _endSession(unavailable());
     }
     _polling = false;
 }
@@ -138,16 +153,18 @@ QCoro::Task<> DesktopVpnAdapter::disconnect() {
     _pollTimer.stop();
     if (_ready) {
         _ready = false;
-        const Json status = co_await _transport.request(request("disconnect"));
-        // The session ends even when its last answer cannot be read.
-        std::exception_ptr unreadable;
+        // The session ends even when its last answer is missing or cannot be read; what the
+        // tunnel did then is unknown, so no earlier status may stand for it.
+        std::exception_ptr failure;
         try {
+            const Json status = co_await _transport.request(request("disconnect"));
             _set(statusOf(status));
         } catch (...) {
-            unreadable = std::current_exception();
+            failure = std::current_exception();
         }
+        if (failure) _set(unavailable());
         co_await _transport.close();
-        if (unreadable) std::rethrow_exception(unreadable);
+        if (failure) std::rethrow_exception(failure);
         co_return;
     }
     if (_status.phase != VpnPhase::disconnected) throw StateError(vpn_texts::stopUnconfirmed);

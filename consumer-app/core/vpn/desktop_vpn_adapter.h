@@ -37,6 +37,9 @@ public:
 
 private:
     void _set(VpnStatus status);
+    // The helper session is over (the transport ended it on a failure): nothing more is sent on
+    // it, and the status says what is known.
+    void _endSession(VpnStatus status);
     QCoro::Task<> _poll();
 
     DesktopKeyVault& _vault;

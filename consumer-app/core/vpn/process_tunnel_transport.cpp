@@ -68,15 +68,16 @@ QCoro::Task<> ProcessTunnelTransport::close() {
 }
 
 QCoro::Task<Json> ProcessTunnelTransport::_exchange(Json message) {
-    if (!_process) co_await _reaper.settled();
-    _start();
     // A "connect" request carries the device's private key: no copy outlives the write.
     QByteArray text = encode(message);
     wipeTexts(message);
     text.append('\n');
     const WipedOnExit wiped{text};
+    // Checked before any helper starts: a new one would raise an elevation prompt for nothing.
     if (text.size() - 1 > transport_texts::kMaxRequestBytes)
         throw FormatError(transport_texts::tooLarge);
+    if (!_process) co_await _reaper.settled();
+    _start();
     if (_process->error() == QProcess::FailedToStart) throw TransportError(_process->errorString());
     // The write is buffered; should the child refuse it later (its input closed), what it
     // still writes or the end of its output decides, within the time limit.

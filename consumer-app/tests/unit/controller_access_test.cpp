@@ -48,6 +48,27 @@ TEST_F(ControllerTest, RepairWithTheServiceUnreachableResetsLocally) {
     EXPECT_EQ(controller().loadError(), texts::locationsFailed);
 }
 
+// Busy for its whole run: a connect meanwhile would register the old key while the repair
+// rotates it, and be overwritten by the repair's status.
+TEST_F(ControllerTest, RepairIsBusyForItsWholeRun) {
+    startReady();
+    service.setFault("/v1/session", fault(0, 300));
+    auto repairing = controller().resetConnectionAccess();
+    ASSERT_TRUE(waitFor([this] { return service.count("DELETE", "/v1/session") == 1; }));
+    EXPECT_TRUE(controller().busy());
+    adapter.calls.clear();
+    run(controller().connect());
+    EXPECT_EQ(run(controller().deleteInstallationData()), texts::deletionBusy);
+    EXPECT_TRUE(adapter.calls.isEmpty());
+    EXPECT_EQ(service.count("POST", "/v1/peers"), 0);
+
+    run(std::move(repairing));
+    EXPECT_EQ(describe(controller().status()), "disconnected: " + texts::resetDone);
+    EXPECT_FALSE(controller().busy());
+    run(controller().connect());
+    EXPECT_EQ(service.peers().value("vpn-gaming-sg"), "rotated-1");
+}
+
 TEST_F(ControllerTest, RepairFailures) {
     struct Case {
         const char* name;
@@ -178,6 +199,47 @@ TEST_F(ControllerTest, DeletionReturnsTheAppToItsFirstRun) {
         restart();
         start();
         EXPECT_FALSE(controller().persona().has_value());
+        EXPECT_TRUE(service.requests().isEmpty());
+    }
+}
+
+// Once the service has deleted the installation, the app is in its first run whatever a local
+// removal does: each removal is still tried, nothing enrols a new installation unasked, and the
+// result says what happened.
+TEST_F(ControllerTest, DeletionAcceptedByTheServiceEndsInTheFirstRunWhateverALocalStepDoes) {
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        bool credentialsCleared;
+        bool preferencesCleared;
+    };
+    const Case cases[] = {
+        {"device key and saved access", [this] { adapter.fail("clearCredentials"); }, false, true},
+        {"preferences", [this] { damagePreferences(); }, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(_dir.filePath("preferences.json"));
+        adapter.failures.clear();
+        adapter.credentialsCleared = false;
+        credentials.saved.reset();
+        restart();
+        startReady();
+        service.clearRequests();
+        c.setUp();
+        EXPECT_EQ(run(controller().deleteInstallationData()), texts::deletionLocalDataKept);
+        EXPECT_EQ(service.count("DELETE", "/v1/installation"), 1);
+        EXPECT_EQ(adapter.credentialsCleared, c.credentialsCleared);
+        if (c.preferencesCleared) {
+            EXPECT_FALSE(stored(keys::persona).has_value());
+        }
+        EXPECT_EQ(describe(controller().status()), "disconnected");
+        EXPECT_EQ(choices(controller()), "- - no-consent system");
+        EXPECT_TRUE(controller().consentDeferred());
+        EXPECT_FALSE(controller().deleting());
+
+        service.clearRequests();
+        run(controller().refresh());
         EXPECT_TRUE(service.requests().isEmpty());
     }
 }

@@ -22,6 +22,29 @@ TEST_F(ControllerTest, ConnectRegistersTheKeyAndHandsTheConfigurationToTheBackEn
     EXPECT_FALSE(controller().busy());
 }
 
+// The back end publishes from prepare (the helper's "hello" status) while the attempt waits;
+// delivered later, that status must not take the place of the attempt's own step.
+TEST_F(ControllerTest, AConnectIsBusyFromItsStartToItsEnd) {
+    startReady();
+    service.setFault("/v1/peers", fault(0, 300));
+    phases.clear();
+    auto attempt = controller().connect();
+    ASSERT_TRUE(waitFor([this] { return service.count("POST", "/v1/peers") == 1; }));
+    settle();
+    EXPECT_EQ(describe(controller().status()), "connecting");
+    EXPECT_TRUE(controller().busy());
+    adapter.calls.clear();
+    run(controller().connect());
+    run(controller().select(endpoint("vpn-privacy-ca")));
+    EXPECT_EQ(run(controller().deleteInstallationData()), texts::deletionBusy);
+    EXPECT_TRUE(adapter.calls.isEmpty());
+    EXPECT_EQ(controller().selectedEndpointId(), "vpn-gaming-sg");
+
+    run(std::move(attempt));
+    EXPECT_EQ(phases, (QList<VpnPhase>{VpnPhase::awaitingPermission, VpnPhase::connecting}));
+    EXPECT_EQ(service.count("POST", "/v1/peers"), 1);
+}
+
 TEST_F(ControllerTest, ConnectGuardsMakeNoRequest) {
     struct Case {
         const char* name;
@@ -52,8 +75,8 @@ TEST_F(ControllerTest, ConnectGuardsMakeNoRequest) {
     }
 }
 
-// Every failure of an attempt ends in one status, and a registration the service made for a
-// failed attempt is given back once.
+// Every failure of an attempt ends in one status, and once the registration request has gone
+// out, whatever the service made of it is given back once.
 TEST_F(ControllerTest, ConnectFailuresEndInOneStatusAndLeaveNoRegistration) {
     startReady();
     auto breakPolicy = [](devcp::Json& config) { config["protection"]["id"] = "other"; };
@@ -72,7 +95,12 @@ TEST_F(ControllerTest, ConnectFailuresEndInOneStatusAndLeaveNoRegistration) {
         {"no key", [this] { adapter.fail("publicKey"); }, "error: " + texts::tunnelFailed, 0,
          false},
         {"service refuses", [this] { service.setFault("/v1/peers", fault(429)); },
-         "error: Too many requests. Please try again shortly.", 0, false},
+         "error: Too many requests. Please try again shortly.", 1, false},
+        {"registered, answer not an object",
+         [this] { service.setFault("/v1/peers", fault(0, 0, "[]")); },
+         "error: The service returned an invalid response.", 1, false},
+        {"registered, no answer in time", [this] { service.setFault("/v1/peers", fault(0, 4000)); },
+         "error: " + texts::tunnelFailed, 1, false},
         {"shield does not verify", [&] { service.setPeerEditor(breakPolicy); },
          "error: " + texts::shieldFailed, 1, false},
         {"partial tunnel",
@@ -133,6 +161,24 @@ TEST_F(ControllerTest, DisconnectDuringRegistrationRevokesTheLateRegistration) {
     EXPECT_EQ(service.count("DELETE", kGamingPeer), 2);
     EXPECT_EQ(service.requests().last().path, kGamingPeer);
     EXPECT_FALSE(service.peers().contains("vpn-gaming-sg"));
+}
+
+// The first attempt's registration answers only after a disconnect and a second attempt of the
+// same location: giving it back would take the second attempt's peer.
+TEST_F(ControllerTest, ASupersededAttemptLeavesTheNextAttemptsRegistrationInPlace) {
+    startReady();
+    devcp::Fault late = fault(0, 500);
+    late.once = true;
+    service.setFault("/v1/peers", late);
+    auto first = controller().connect();
+    ASSERT_TRUE(waitFor([this] { return service.count("POST", "/v1/peers") == 1; }));
+    run(controller().disconnect());
+    run(controller().connect());
+    EXPECT_EQ(adapter.calls.count("connect vpn-gaming-sg"), 1);
+    run(std::move(first));
+    EXPECT_EQ(service.peers().value("vpn-gaming-sg"), "device-key-1");
+    EXPECT_EQ(service.count("DELETE", kGamingPeer), 1); // the disconnect's only
+    EXPECT_EQ(describe(controller().status()), "connecting");
 }
 
 TEST_F(ControllerTest, ASupersededAttemptThatFailsLeavesANewerRegistrationAlone) {
@@ -202,23 +248,29 @@ TEST_F(ControllerTest, DisconnectWithNothingSelectedRevokesNothing) {
     EXPECT_EQ(service.count("DELETE", kGamingPeer), 0);
 }
 
-// A revocation failing late must not overwrite the status of a newer attempt.
-TEST_F(ControllerTest, LateDisconnectResultLeavesANewerAttemptAlone) {
+// Busy until its revocation has ended, so that no new registration races it on the service; a
+// newer disconnect still takes over, and the first one's late failure leaves its status alone.
+TEST_F(ControllerTest, ADisconnectIsBusyUntilItsRevocationEnds) {
     startReady();
     establish("vpn-gaming-sg");
     service.setFault(kGamingPeer, fault(503, 300));
     auto stopping = controller().disconnect();
     ASSERT_TRUE(waitFor([this] { return service.count("DELETE", kGamingPeer) == 1; }));
-    adapter.push(statusOf(VpnPhase::disconnected)); // the back end reports the tunnel down
     settle();
-    adapter.hold("prepare");
-    auto attempt = controller().connect();
-    EXPECT_EQ(controller().status().phase, VpnPhase::awaitingPermission);
+    EXPECT_TRUE(controller().busy());
+    adapter.calls.clear();
+    run(controller().connect());
+    EXPECT_TRUE(adapter.calls.isEmpty());
+
+    adapter.hold("disconnect");
+    auto again = controller().disconnect();
     run(std::move(stopping));
-    EXPECT_EQ(describe(controller().status()), "awaitingPermission");
-    adapter.release("prepare");
-    run(std::move(attempt));
-    EXPECT_EQ(describe(controller().status()), "connecting");
+    EXPECT_EQ(describe(controller().status()), "disconnecting");
+    service.clearFaults();
+    adapter.release("disconnect");
+    run(std::move(again));
+    EXPECT_EQ(describe(controller().status()), "disconnected");
+    EXPECT_FALSE(controller().busy());
 }
 
 TEST_F(ControllerTest, SwitchingRevokesTheOldLocationBeforeRegisteringTheNew) {
@@ -228,8 +280,10 @@ TEST_F(ControllerTest, SwitchingRevokesTheOldLocationBeforeRegisteringTheNew) {
     service.clearRequests();
     phases.clear();
     run(controller().select(endpoint("vpn-privacy-ca")));
+    settle();
     EXPECT_EQ(phases, (QList<VpnPhase>{VpnPhase::disconnecting, VpnPhase::disconnected,
-                                       VpnPhase::awaitingPermission, VpnPhase::switching}));
+                                       VpnPhase::awaitingPermission, VpnPhase::switching,
+                                       VpnPhase::connecting})); // the last one the back end's
     EXPECT_EQ(adapter.calls, (QStringList{"disconnect", "prepare", "publicKey",
                                           "connect vpn-privacy-ca switching"}));
     QList<QByteArray> sent;

@@ -70,7 +70,7 @@ protected:
     AppController& controller() {
         if (!_controller) {
             _controller =
-                std::make_unique<AppController>(preferences, *repository, adapter, *client);
+                std::make_unique<AppController>(preferences, *repository, *backEnd, *client);
             QObject::connect(_controller.get(), &AppController::changed, [this] {
                 ++announcements;
                 const VpnPhase phase = _controller->status().phase;
@@ -143,6 +143,7 @@ protected:
     std::unique_ptr<ControlPlaneClient> client;
     std::unique_ptr<ApiEndpointRepository> repository;
     FakeVpnAdapter adapter;
+    VpnAdapter* backEnd = &adapter; // the adapter the controller is built with
     int announcements = 0;
     QList<VpnPhase> phases; // each change of phase seen at an announcement
 

@@ -190,14 +190,32 @@ TEST_F(ControllerTest, StatusEventsNeedAHandshakeToCountAsConnected) {
     EXPECT_EQ(controller().selectedEndpointId(), "vpn-privacy-ca");
     EXPECT_EQ(stored(keys::endpoint), "vpn-privacy-ca");
 
-    // A preference write that fails in the background changes nothing else.
+    // A preference write that fails in the background is dropped where it was started (were it
+    // not caught there, the run would end) and changes nothing else.
     damagePreferences();
     establish("vpn-communication-in");
     EXPECT_EQ(controller().selectedEndpointId(), "vpn-communication-in");
+    QFile file(_dir.filePath("preferences.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "not json");
 
     adapter.pushError();
     ASSERT_TRUE(waitFor([this] { return controller().status().phase == VpnPhase::error; }));
     EXPECT_EQ(describe(controller().status()), "error: " + texts::serviceUnavailable);
+}
+
+// Every poll reports the connection again; only a change of location is written.
+TEST_F(ControllerTest, ARepeatedConnectedReportWritesNoPreference) {
+    startReady();
+    establish("vpn-privacy-ca");
+    EXPECT_EQ(stored(keys::endpoint), "vpn-privacy-ca");
+    store(keys::endpoint, "marker"); // a write from here on would replace it
+    const int before = announcements;
+    adapter.push(statusOf(VpnPhase::connected, "vpn-privacy-ca", 1'700'000'001'000));
+    ASSERT_TRUE(waitFor([&] { return announcements > before; }));
+    EXPECT_EQ(stored(keys::endpoint), "marker");
+    establish("vpn-communication-in");
+    EXPECT_EQ(stored(keys::endpoint), "vpn-communication-in");
 }
 
 TEST_F(ControllerTest, OnboardingStartsAtTheSuggestionOnlyTheFirstTime) {

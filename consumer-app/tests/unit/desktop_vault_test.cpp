@@ -137,6 +137,7 @@ TEST(DesktopKeyVault, ClearRemovesKeyThenSession) {
     store.entries.insert(secure_entries::session, "{}");
     test::run(vault.clear());
     EXPECT_TRUE(store.entries.isEmpty());
+    EXPECT_EQ(store.removals, (QStringList{secure_entries::wireguard, secure_entries::session}));
     EXPECT_NE(test::run(vault.publicKey()), before);
 }
 

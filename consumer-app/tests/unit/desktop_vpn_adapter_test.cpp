@@ -226,10 +226,18 @@ TEST_F(DesktopAdapterTest, DisconnectStopsTheTunnelAndEndsTheSession) {
     test::run(adapter.disconnect());
     EXPECT_EQ(seen().back().phase, VpnPhase::connected);
 
+    // A failed disconnect ended the session: the tunnel's state is unknown, so the connecting
+    // status of before does not stand, and no later disconnect starts a helper to stop nothing.
     connect();
     transport.fail();
     EXPECT_THROW(test::run(adapter.disconnect()), TransportError);
+    EXPECT_EQ(seen().back().phase, VpnPhase::error);
+    EXPECT_EQ(seen().back().message, kUnavailable);
     EXPECT_EQ(failureOf<StateError>(adapter.connect(config, false)), "VPN permission is required");
+    const std::size_t sent = transport.requests.size();
+    EXPECT_EQ(failureOf<StateError>(adapter.disconnect()), "Could not confirm VPN stopped");
+    EXPECT_EQ(test::run(adapter.getStatus()).phase, VpnPhase::error);
+    EXPECT_EQ(transport.requests.size(), sent);
 }
 
 TEST_F(DesktopAdapterTest, AConnectAnswerAfterDisconnectIsDroppedAndStartsNoPoll) {
@@ -274,6 +282,7 @@ TEST_F(DesktopAdapterTest, ADisconnectAnswerThatIsNoStatusStillEndsTheSession) {
     transport.answer(helperStatus("tunnelling"));
     EXPECT_THROW(test::run(adapter.disconnect()), ArgumentError);
     EXPECT_EQ(transport.closes, 1);
+    EXPECT_EQ(seen().back().message, kUnavailable);
 }
 
 TEST_F(DesktopAdapterTest, APollAnswerAfterDisconnectIsDropped) {
@@ -288,13 +297,23 @@ TEST_F(DesktopAdapterTest, APollAnswerAfterDisconnectIsDropped) {
     EXPECT_EQ(polls(), 1);
 }
 
-TEST_F(DesktopAdapterTest, AFailedConnectKeepsItsStatusAndStartsNoPoll) {
+// A refused connect ended the helper session: nothing is polled, the status is disconnected, and
+// a disconnect then sends nothing (it would start a new helper, with a new prompt).
+TEST_F(DesktopAdapterTest, AFailedConnectEndsTheSession) {
     prepare();
+    forget();
     transport.fail();
     EXPECT_THROW(test::run(adapter.connect(config, true)), TransportError);
     waitIntervals(4);
     EXPECT_EQ(polls(), 0);
-    EXPECT_EQ(seen().back().phase, VpnPhase::switching);
+    ASSERT_EQ(seen().size(), 2);
+    EXPECT_EQ(published[0].phase, VpnPhase::switching);
+    EXPECT_EQ(published[1].phase, VpnPhase::disconnected);
+    test::run(adapter.disconnect());
+    EXPECT_EQ(test::run(adapter.getStatus()).phase, VpnPhase::disconnected);
+    EXPECT_EQ(transport.operations(), QStringList({"hello", "connect"}));
+    EXPECT_EQ(failureOf<StateError>(adapter.connect(config, false)), "VPN permission is required");
+    prepare();
 
     // Without a device key nothing is sent or published.
     forget();

@@ -18,6 +18,9 @@
 //   linger       "answer", but ignores the end of input and SIGTERM
 //   slow-exit    "answer", then after the end of input waits the delay, appends "exit PID"
 //                and exits
+//   tunnel       answers as the broker does for a tunnel that comes up at once: "hello" and
+//                "disconnect" with disconnected, "connect" with connecting and "status" with
+//                connected and a handshake time, both for the location last connected
 #include <nlohmann/json.hpp>
 
 #include <poll.h>
@@ -120,6 +123,24 @@ void answer(int count, const std::string& line, bool queued) {
     writeAll(STDOUT_FILENO, response.dump() + "\n");
 }
 
+// The broker's answer to one request line, for a tunnel that comes up at once.
+std::string tunnelAnswer(const std::string& line, std::string& endpointId) {
+    const nlohmann::json request = nlohmann::json::parse(line);
+    const std::string operation = request.at("operation");
+    nlohmann::json status = {{"phase", "disconnected"}};
+    if (operation == "connect") {
+        endpointId = request.at("config").at("endpoint_id");
+        status = {{"phase", "connecting"}, {"endpoint_id", endpointId}};
+    } else if (operation == "status") {
+        const auto now = std::chrono::system_clock::now().time_since_epoch();
+        status = {
+            {"phase", "connected"},
+            {"endpoint_id", endpointId},
+            {"handshake_at", std::chrono::duration_cast<std::chrono::seconds>(now).count() * 1000}};
+    }
+    return nlohmann::json{{"ok", true}, {"status", status}}.dump() + "\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -140,8 +161,13 @@ int main(int argc, char** argv) {
 
     Input input;
     std::string line;
+    std::string endpointId;
     for (int count = 1; input.line(line); ++count) {
         if (mode == "exit") return 0;
+        if (mode == "tunnel") {
+            writeAll(STDOUT_FILENO, tunnelAnswer(line, endpointId));
+            continue;
+        }
         if (mode == "endless") {
             const std::string block(4096, 'a');
             while (writeAll(STDOUT_FILENO, block) && !input.ended()) {

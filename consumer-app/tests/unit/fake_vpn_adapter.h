@@ -16,7 +16,10 @@ namespace vell::test {
 
 // A scripted tunnel back end. Records every call in order ("connect" records the location and
 // the switching flag), fails an operation while a failure is scripted for it, and holds an
-// operation at its start until released, so that other operations can run meanwhile.
+// operation at its start until released, so that other operations can run meanwhile. It
+// publishes statuses where the desktop adapter does: the helper's answer to "hello" from
+// prepare, the starting phase and the helper's first answer from connect (disconnected when
+// the connect fails), and the status after the stop from disconnect.
 class FakeVpnAdapter final : public VpnAdapter {
 public:
     Stream<VpnStatus> events() override { return _events.stream(); }
@@ -24,6 +27,7 @@ public:
     QCoro::Task<bool> prepare() override {
         co_await _enter(QStringLiteral("prepare"));
         const bool granted = permission;
+        if (granted) push(VpnStatus{});
         co_return granted;
     }
     QCoro::Task<QString> publicKey() override {
@@ -38,14 +42,27 @@ public:
         co_return key;
     }
     QCoro::Task<> connect(PeerConfig config, bool switching) override {
-        co_await _enter(QStringLiteral("connect"),
-                        json::toQString(config.values().at("endpoint_id")) +
-                            (switching ? QStringLiteral(" switching") : QString()));
+        const QString endpointId = json::toQString(config.values().at("endpoint_id"));
+        VpnStatus starting;
+        starting.phase = switching ? VpnPhase::switching : VpnPhase::connecting;
+        push(starting);
+        try {
+            co_await _enter(QStringLiteral("connect"),
+                            endpointId + (switching ? QStringLiteral(" switching") : QString()));
+        } catch (...) {
+            push(VpnStatus{});
+            throw;
+        }
+        VpnStatus answered;
+        answered.phase = VpnPhase::connecting;
+        answered.endpointId = endpointId;
+        push(answered);
         connected.emplace(std::move(config));
     }
     QCoro::Task<> disconnect() override {
         co_await _enter(QStringLiteral("disconnect"));
         if (disconnectStops) reported = VpnStatus{};
+        push(reported);
     }
     QCoro::Task<VpnStatus> getStatus() override {
         co_await _enter(QStringLiteral("getStatus"));

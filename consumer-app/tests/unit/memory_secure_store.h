@@ -6,11 +6,13 @@
 #include <QCoroFuture>
 #include <QFuture>
 #include <QHash>
+#include <QStringList>
 
 namespace vell::test {
 
 // Secret texts in memory; each operation can be told to fail, and reads can be held back until
-// a future completes (a keyring waiting for the user to unlock it).
+// a future completes (a keyring waiting for the user to unlock it). Removals are recorded in
+// order.
 class MemorySecureStore final : public SecureStore {
 public:
     QCoro::Task<std::optional<QString>> read(QString key) override {
@@ -27,10 +29,12 @@ public:
     }
     QCoro::Task<> remove(QString key) override {
         if (failRemoves) throw StorageError("store refused the removal");
+        removals.append(key);
         entries.remove(key);
         co_return;
     }
     QHash<QString, QString> entries;
+    QStringList removals;
     QFuture<void> readGate;
     bool failReads = false;
     bool failWrites = false;

@@ -227,7 +227,8 @@ TEST_F(ProcessTunnelTransportTest, AHelperThatEndedBetweenRequestsFailsTheNextOn
     const qint64 pid = started().at(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return reaped(pid); }, 10'000));
 
-    EXPECT_EQ(kindOf(failureOf(transport.request(kHello))), "StateError");
+    // Its output has ended: the request is answered by that end, not by a write error.
+    EXPECT_EQ(failureOf(transport.request(kHello)), "StateError: Tunnel helper stopped");
     use("answer");
     EXPECT_EQ(test::run(transport.request(kHello))["message"], "1");
     EXPECT_EQ(started().size(), 2U);
@@ -245,6 +246,11 @@ TEST_F(ProcessTunnelTransportTest, RequestTextIsLimitedTo16000Utf8Bytes) {
         return message;
     };
     ProcessTunnelTransport transport(QStringLiteral(VELL_FAKE_HELPER));
+    // Refused before any helper starts: a new helper would raise an elevation prompt for nothing.
+    EXPECT_EQ(failureOf(transport.request(padded(16'001))),
+              "FormatError: Tunnel configuration is too large");
+    EXPECT_TRUE(started().empty());
+
     const Json largest = test::run(transport.request(padded(16'000)));
     EXPECT_EQ(largest["line"].get<std::string>().size(), 16'000U);
 
