@@ -72,6 +72,7 @@ Item {
             controller.calls = []
             controller.pending = {}
             host.shown = []
+            screen.visible = true
         }
 
         function tile(key) {
@@ -172,6 +173,8 @@ Item {
             press("delete-dialog", "dialog-confirm")
             compare(controller.calls, ["deleteInstallationData"])
             compare(host.shown, [])
+            // The shell covers the pages while deletion runs; the text still reaches the window.
+            screen.visible = false
             controller.answer("deleteInstallationData", {
                 ok: true, value: "Installation data deleted. VPN consent withdrawn.", error: ""
             })
