@@ -1,4 +1,5 @@
-#include "controller_fixture.h"
+#include "licenses_model.h"
+#include "qml_controller_fixture.h"
 #include "ui_toolkit.h"
 
 #include <QObject>
@@ -15,6 +16,7 @@ public slots:
     void applicationAvailable() {
         vell::prepareUiToolkit();
         vell::test::registerTestFixtures();
+        vell::registerAppLicenses();
     }
     void qmlEngineAvailable(QQmlEngine* engine) { vell::addModuleImportPath(*engine); }
 };

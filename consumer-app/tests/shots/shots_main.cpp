@@ -1,5 +1,6 @@
 #include "current_theme.h"
-#include "controller_fixture.h"
+#include "licenses_model.h"
+#include "qml_controller_fixture.h"
 #include "shot_scenes.h"
 #include "ui_toolkit.h"
 
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     vell::prepareUiToolkit();
     vell::test::registerTestFixtures();
+    vell::registerAppLicenses();
     if (argc != 2) {
         std::fprintf(stderr, "usage: vellvpn-shots OUTPUT_DIRECTORY\n");
         return 2;

@@ -1,0 +1,105 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import VellVPN
+
+// The open-source licences the app ships. The texts are read when the page opens, never
+// before; a text that cannot be read shows why in place of the list.
+PageBody {
+    id: page
+
+    readonly property LicensesModel model: LicensesModel {}
+
+    Component.onCompleted: model.load()
+
+    ColumnLayout {
+        spacing: 16
+
+        StyledText {
+            objectName: "license-title"
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.topMargin: 24
+            text: SettingsScreenTexts.licenses
+            textStyle: Theme.text.headlineSmall
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+
+        NoticeCard {
+            objectName: "license-error"
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            visible: page.model.error !== ""
+            tone: NoticeTone.Error
+
+            Announcement {
+                text: page.model.error
+                urgent: true
+            }
+        }
+
+        ListView {
+            id: list
+            objectName: "license-list"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            flickableDirection: Flickable.VerticalFlick
+            model: page.model.entries
+            spacing: 16
+            bottomMargin: 24
+            ScrollBar.vertical: ScrollBar {}
+
+            delegate: SurfaceCard {
+                id: entry
+
+                required property var modelData
+                required property int index
+
+                objectName: "license-" + index
+                x: 24
+                width: list.width - 48
+
+                ColumnLayout {
+                    spacing: 8
+
+                    StyledText {
+                        objectName: "license-packages"
+                        Layout.fillWidth: true
+                        Layout.topMargin: 16
+                        Layout.leftMargin: 20
+                        Layout.rightMargin: 20
+                        text: entry.modelData.packages
+                        textStyle: Theme.text.titleMedium
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
+                    }
+
+                    Repeater {
+                        model: entry.modelData.paragraphs
+
+                        StyledText {
+                            required property string modelData
+                            required property int index
+
+                            Layout.fillWidth: true
+                            Layout.leftMargin: 20
+                            Layout.rightMargin: 20
+                            Layout.bottomMargin: index === entry.modelData.paragraphs.length - 1
+                                                 ? 16 : 0
+                            text: modelData
+                            textStyle: Theme.text.bodySmall
+                            textFormat: Text.PlainText
+                            Accessible.name: text
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,7 @@
+import QtQuick
+import VellVPN
+
+// The licence page as it opens.
+LicensesPage {
+    implicitHeight: 1200
+}
