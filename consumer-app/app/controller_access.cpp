@@ -55,14 +55,14 @@ QCoro::Task<QString> AppController::deleteInstallationData() {
         if (_status.phase != VpnPhase::disconnected) {
             result = controller_texts::deletionNotStopped;
         } else {
-            const bool cleanupPending = co_await _client.deleteInstallation();
+            const InstallationDeletion deletion = co_await _client.deleteInstallation();
             // The installation is gone from the service: from here the app is in its first run
             // whatever a local removal does, so nothing enrols a new installation unasked.
-            const bool removed = co_await _removeLocalData();
+            const bool removed = co_await _removeLocalData() && deletion.savedAccessRemoved;
             _forgetInstallation();
-            result = !removed         ? controller_texts::deletionLocalDataKept
-                     : cleanupPending ? controller_texts::deletionCleanupPending
-                                      : controller_texts::deletionDone;
+            result = !removed                  ? controller_texts::deletionLocalDataKept
+                     : deletion.cleanupPending ? controller_texts::deletionCleanupPending
+                                               : controller_texts::deletionDone;
         }
     } catch (...) {
         failed = true;

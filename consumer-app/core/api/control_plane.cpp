@@ -190,7 +190,7 @@ QCoro::Task<bool> ControlPlaneClient::resetSession() {
     co_return confirmed;
 }
 
-QCoro::Task<bool> ControlPlaneClient::deleteInstallation() {
+QCoro::Task<InstallationDeletion> ControlPlaneClient::deleteInstallation() {
     _checkDeletion();
     _deletionInProgress = true;
     try {
@@ -198,18 +198,18 @@ QCoro::Task<bool> ControlPlaneClient::deleteInstallation() {
             co_await _sessionStep.join();
         } catch (...) {
         }
-        const bool pending = co_await _deleteSavedInstallation();
+        const InstallationDeletion deletion = co_await _deleteSavedInstallation();
         _deletionInProgress = false;
-        co_return pending;
+        co_return deletion;
     } catch (...) {
         _deletionInProgress = false;
         throw;
     }
 }
 
-QCoro::Task<bool> ControlPlaneClient::_deleteSavedInstallation() {
+QCoro::Task<InstallationDeletion> ControlPlaneClient::_deleteSavedInstallation() {
     const std::optional<QString> saved = co_await _credentialStore.read();
-    if (!_session && (!saved || saved->isEmpty())) co_return false;
+    if (!_session && (!saved || saved->isEmpty())) co_return InstallationDeletion{};
     Json record = _session ? *_session : json::parse(saved->toUtf8());
     if (!record.is_object()) throw TypeError(QStringLiteral("saved session is not an object"));
     if (!json::isText(json::valueOf(record, "api_origin"), _origin.toUtf8().constData()))
@@ -220,8 +220,14 @@ QCoro::Task<bool> ControlPlaneClient::_deleteSavedInstallation() {
     if (!json::isTrue(json::valueOf(answer, "accepted")))
         throw ApiException(api_texts::deletionNotConfirmed);
     _session.reset();
-    co_await _credentialStore.write(QString());
-    co_return json::isTrue(json::valueOf(answer, "cleanup_pending"));
+    InstallationDeletion deletion;
+    deletion.cleanupPending = json::isTrue(json::valueOf(answer, "cleanup_pending"));
+    try {
+        co_await _credentialStore.write(QString());
+    } catch (...) {
+        deletion.savedAccessRemoved = false;
+    }
+    co_return deletion;
 }
 
 } // namespace vell

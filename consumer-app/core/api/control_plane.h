@@ -29,6 +29,13 @@ struct ControlPlaneSettings {
 };
 
 // The app's only road to the control plane.
+// What an accepted deletion left behind. Once the service has accepted, the saved access is
+// gone there whatever the local store does, so a failed local removal is reported, not raised.
+struct InstallationDeletion {
+    bool cleanupPending = false;
+    bool savedAccessRemoved = true;
+};
+
 class ControlPlaneClient {
 public:
     // Raises ApiException when the base URL or the pilot token fails its checks.
@@ -49,8 +56,8 @@ public:
     QCoro::Task<PeerConfig> registerPeer(QString endpointId, QString publicKey);
     QCoro::Task<> revoke(QString endpointId);
     QCoro::Task<bool> resetSession();
-    QCoro::Task<bool> deleteInstallation();
-    QCoro::Task<bool> _deleteSavedInstallation();
+    QCoro::Task<InstallationDeletion> deleteInstallation();
+    QCoro::Task<InstallationDeletion> _deleteSavedInstallation();
 
     // Scheme, "://", host, and the port only when it is not the scheme's default.
     QString origin() const { return _origin; }

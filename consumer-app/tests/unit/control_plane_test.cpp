@@ -364,7 +364,7 @@ TEST_F(ControlPlaneTest, ResetSession) {
 }
 
 TEST_F(ControlPlaneTest, DeleteInstallation) {
-    EXPECT_FALSE(test::run(client().deleteInstallation()));
+    EXPECT_FALSE(test::run(client().deleteInstallation()).cleanupPending);
     EXPECT_TRUE(_service.requests().isEmpty());
     fetch();
     const QString saved = *_store.saved;
@@ -385,9 +385,22 @@ TEST_F(ControlPlaneTest, DeleteInstallation) {
     EXPECT_EQ(apiFailure(), "Installation deletion is in progress.");
     EXPECT_EQ(failureOf<ApiException>([this] { test::run(client().deleteInstallation()); }),
               "Installation deletion is in progress.");
-    EXPECT_TRUE(test::run(std::move(deletion)));
+    const InstallationDeletion done = test::run(std::move(deletion));
+    EXPECT_TRUE(done.cleanupPending);
+    EXPECT_TRUE(done.savedAccessRemoved);
     EXPECT_EQ(_service.count("GET", "/v1/endpoints"), 0);
     EXPECT_EQ(_store.saved, "");
+    EXPECT_FALSE(client().session().has_value());
+
+    // Accepted by the service, then the local store refuses: reported, not raised.
+    _service.clearFaults();
+    fetch();
+    _service.clearRequests();
+    _store.failWrites = true;
+    const InstallationDeletion kept = test::run(client().deleteInstallation());
+    _store.failWrites = false;
+    EXPECT_FALSE(kept.savedAccessRemoved);
+    EXPECT_EQ(_service.count("DELETE", "/v1/installation"), 1);
     EXPECT_FALSE(client().session().has_value());
 }
 

@@ -216,12 +216,14 @@ TEST_F(ControllerTest, DeletionAcceptedByTheServiceEndsInTheFirstRunWhateverALoc
     const Case cases[] = {
         {"device key and saved access", [this] { adapter.fail("clearCredentials"); }, false, true},
         {"preferences", [this] { damagePreferences(); }, true, false},
+        {"saved access", [this] { credentials.failWrites = true; }, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(_dir.filePath("preferences.json"));
         adapter.failures.clear();
         adapter.credentialsCleared = false;
+        credentials.failWrites = false;
         credentials.saved.reset();
         restart();
         startReady();
