@@ -7,7 +7,7 @@ if(NOT WIN32)
 endif()
 
 function(vell_hardening target)
-    if(WIN32 OR VELLVPN_SANITIZE OR VELLVPN_FUZZ)
+    if(WIN32 OR VELLVPN_SANITIZE OR VELLVPN_TSAN OR VELLVPN_FUZZ)
         return()
     endif()
     # Public: code that links the helper's libraries sees the same standard library inlines.

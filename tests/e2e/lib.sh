@@ -11,6 +11,8 @@ GATEWAY=10.70.9.1
 SERVER_IP=198.51.100.1
 BASE_RESOLVER=198.51.100.53
 PROBE=203.0.113.7
+SERVER_IP6=2001:db8:1::1
+PROBE6=2001:db8:ffff::7
 APP_GATEWAY=10.70.1.1 # the development control plane's first gateway
 
 WORK=$(mktemp -d /tmp/vellvpn-e2e.XXXXXX)
@@ -106,28 +108,57 @@ setup() {
     local layout=$1 listen=${2:-51820}
     new_holder SRV
     new_holder CLI
+    # Both families on the way out; the server side also holds the base resolver. In the routed
+    # layout the router sends whatever it gets on to the server, so that every packet that leaves
+    # the client outside the tunnel reaches the server side, where leak_count sees it.
     if [ "$layout" = flat ]; then
         srv ip link add vs type veth peer name vc netns "$CLI"
-        srv ip addr add "$SERVER_IP/24" dev vs
         cli ip addr add 198.51.100.2/24 dev vc
+        cli ip addr add 2001:db8:1::2/64 dev vc nodad
+        LAN_HOP4=$SERVER_IP LAN_HOP6=$SERVER_IP6
     else
         new_holder RTR
-        in_ns "$RTR" sysctl -qw net.ipv4.ip_forward=1
+        in_ns "$RTR" sysctl -qw net.ipv4.ip_forward=1 net.ipv6.conf.all.forwarding=1
         in_ns "$RTR" ip link add rs type veth peer name vs netns "$SRV"
         in_ns "$RTR" ip link add rc type veth peer name vc netns "$CLI"
         in_ns "$RTR" ip addr add 198.51.100.254/24 dev rs
+        in_ns "$RTR" ip addr add 2001:db8:1::fe/64 dev rs nodad
         in_ns "$RTR" ip addr add 192.0.2.1/24 dev rc
+        in_ns "$RTR" ip addr add 2001:db8:2::1/64 dev rc nodad
         in_ns "$RTR" ip link set rs up
         in_ns "$RTR" ip link set rc up
-        srv ip addr add "$SERVER_IP/24" dev vs
+        in_ns "$RTR" ip route add default via "$SERVER_IP"
+        in_ns "$RTR" ip -6 route add default via "$SERVER_IP6"
         cli ip addr add 192.0.2.2/24 dev vc
+        cli ip addr add 2001:db8:2::2/64 dev vc nodad
+        LAN_HOP4=192.0.2.1 LAN_HOP6=2001:db8:2::1
     fi
+    srv ip addr add "$SERVER_IP/24" dev vs
+    srv ip addr add "$BASE_RESOLVER/32" dev vs
+    srv ip addr add "$SERVER_IP6/64" dev vs nodad
     srv ip link set vs up
     cli ip link set vc up
     if [ "$layout" = routed ]; then
         srv ip route add 192.0.2.0/24 via 198.51.100.254
+        srv ip -6 route add 2001:db8:2::/64 via 2001:db8:1::fe
         cli ip route add default via 192.0.2.1
+        cli ip -6 route add default via 2001:db8:2::1
     fi
+    srv nft -f - <<RULES
+table inet e2e {
+    counter leaked {}
+    counter dns_gateway {}
+    counter dns_other {}
+    chain seen {
+        type filter hook prerouting priority -300;
+        iifname "wg0" ip daddr $GATEWAY meta l4proto { tcp, udp } th dport 53 counter name dns_gateway accept
+        meta l4proto { tcp, udp } th dport 53 counter name dns_other
+        iifname "vs" udp dport 51820 accept
+        iifname "vs" icmpv6 type { nd-neighbor-solicit, nd-neighbor-advert, nd-router-solicit, mld-listener-report, mld2-listener-report } accept
+        iifname "vs" counter name leaked
+    }
+}
+RULES
 
     (umask 077; wg genkey >"$WORK/srv.key"; wg genkey >"$WORK/cli.key")
     SRV_PUB=$(wg pubkey <"$WORK/srv.key")
@@ -149,6 +180,15 @@ setup() {
     cli install -d -m 0755 /opt/vellvpn
     install_in_client "$HELPER_BUILT" "$INSTALLED" 0755
     printf 'nameserver %s\n' "$BASE_RESOLVER" | cli resolvconf -a vc
+    # A rule set of the host's own, which the tunnel must leave as it found it.
+    cli nft -f - <<'RULES'
+table inet host {
+    chain out {
+        type filter hook output priority 10; policy accept;
+        tcp dport 22 counter accept
+    }
+}
+RULES
     BASELINE=$(client_state)
 }
 
@@ -162,9 +202,11 @@ connect_line() {
 client_state() {
     cli ip -o link show | awk '{print $2}'
     cli ip -4 rule; cli ip -6 rule
+    cli nft list ruleset
     cli ip -4 route show table all; cli ip -6 route show table all | grep -v '^local\|^multicast\|fe80' || true
     cli cat /etc/resolv.conf
     cli ls -A /run/vellvpn 2>/dev/null | grep -v '^lock$' || true
+    cli ls -A /run/wireguard 2>/dev/null || true
     cli ls -A /tmp
 }
 
@@ -276,6 +318,61 @@ assert_tunnel_works() {
 }
 
 assert_app_tunnel() { assert_tunnel_works "$APP_GATEWAY"; }
+
+# The server side's counts of what arrived there: outside the tunnel (leaked), DNS to the Shield
+# gateway through the tunnel (dns_gateway), and DNS to anything else on any path (dns_other).
+server_count() {
+    srv nft -j list counter inet e2e "$1" | jq '.nftables[] | select(.counter) | .counter.packets'
+}
+reset_counts() { srv nft reset counters table inet e2e >/dev/null; }
+
+# probe 4|6: packets from the client towards the server side's plain address, the probe address
+# and the Shield gateway's resolver, over ICMP, UDP and TCP; sending each may fail.
+probe() {
+    local targets
+    if [ "$1" = 4 ]; then targets="$SERVER_IP $PROBE $GATEWAY"; else targets="$SERVER_IP6 $PROBE6"; fi
+    cli bash -c '
+        for a in '"$targets"'; do
+            ping -c 1 -W 0.3 "$a" &
+            for p in 9 53; do
+                echo probe >"/dev/udp/$a/$p"
+                timeout 0.3 bash -c "exec 3<>/dev/tcp/$a/$p" &
+            done
+        done
+        wait' >/dev/null 2>&1 || true
+    sleep 0.1
+}
+
+# leak_count 4|6: what the family's probes bring to the server side outside the tunnel.
+leak_count() {
+    reset_counts
+    probe "$1"
+    server_count leaked
+}
+
+# expect_reach 4|6: with no tunnel, the family's probes reach the server side (once the fresh
+# links take IPv6), so that a count of 0 later means something.
+expect_reach() {
+    for _ in $(seq 20); do
+        (( $(leak_count "$1") > 0 )) && return 0
+        sleep 0.2
+    done
+    fail "IPv$1 probes do not reach the server side without a tunnel"
+}
+
+# The broker under a launcher, and the userspace WireGuard it started.
+broker_of() {
+    local children
+    read -r children <"/proc/$1/task/$1/children"
+    echo "$children"
+}
+daemon_of() {
+    local pid
+    for pid in $(cat /proc/"$1"/task/*/children); do
+        [ "$(readlink "/proc/$pid/exe")" = /usr/bin/wireguard-go ] && echo "$pid"
+    done
+    return 0
+}
 
 # The app side: the development control plane and the real app core (a console that drives the
 # controller line by line), both in the client's namespaces; the control plane mirrors every

@@ -186,6 +186,165 @@ case_app_lifecycle() {
     log "connect to established (first, switch, after repair): ${times[*]} ms; median $(printf '%s\n' "${times[@]}" | sort -n | sed -n 2p) ms"
 }
 
+# expect_no_leak FAMILY WHAT ROUTE...: with these routes in the main table via the LAN, nothing
+# the family's probes send reaches the server side outside the tunnel.
+expect_no_leak() {
+    local family=$1 what=$2 hop route n
+    shift 2
+    if [ "$family" = 4 ]; then hop=$LAN_HOP4; else hop=$LAN_HOP6; fi
+    for route in "$@"; do cli ip "-$family" route add "$route" via "$hop"; done
+    n=$(leak_count "$family")
+    for route in "$@"; do cli ip "-$family" route del "$route" via "$hop"; done
+    log "leak $LAYOUT IPv$family $what: $n packets"
+    expect_eq "$n" 0
+}
+
+# While the tunnel is up nothing leaves outside it, whatever the main table says, and DNS goes
+# to the Shield gateway only; a vanished link is stopped at the next tick and reported; with no
+# tunnel nothing is blocked, and the host's rules come back exactly as they were.
+case_leak() {
+    LAYOUT=$1
+    setup "$1"
+    expect_reach 4
+    expect_reach 6
+    start_launcher A
+    connect_and_wait A >/dev/null
+    assert_tunnel_works
+
+    expect_no_leak 4 "plain"
+    expect_no_leak 4 "0.0.0.0/1 + 128.0.0.0/1" 0.0.0.0/1 128.0.0.0/1
+    expect_no_leak 4 "10.0.0.0/8 over the Shield gateway" 10.0.0.0/8
+    expect_no_leak 6 "plain"
+    expect_no_leak 6 "::/1 + 8000::/1" ::/1 8000::/1
+    expect_no_leak 6 "2000::/3" 2000::/3
+
+    reset_counts
+    cli bash -c 'for r; do echo query >"/dev/udp/$r/53"; timeout 0.5 bash -c "exec 3<>/dev/tcp/$r/53" & done; wait' \
+        sh "$GATEWAY" "$BASE_RESOLVER" "$SERVER_IP" 10.70.9.53 "$SERVER_IP6" fd70::9:1 >/dev/null 2>&1 || true
+    # The gateway's query went first: once it is through the tunnel, the others would be too.
+    for _ in $(seq 30); do
+        (( $(server_count dns_gateway) >= 1 )) && break
+        sleep 0.1
+    done
+    (( $(server_count dns_gateway) >= 1 )) || fail "DNS to the Shield gateway did not pass the tunnel"
+    log "DNS $LAYOUT to other resolvers: $(server_count dns_other) packets"
+    expect_eq "$(server_count dns_other)" 0
+
+    # The link vanishes while the broker cannot react (stopped): the block still holds.
+    local broker daemon
+    broker=$(broker_of "$A_PID")
+    daemon=$(daemon_of "$broker")
+    [ -n "$daemon" ] || fail "no userspace WireGuard under the broker"
+    kill -STOP "$broker"
+    kill -KILL "$daemon"
+    for _ in $(seq 100); do cli ip link show VellVPN >/dev/null 2>&1 || break; sleep 0.01; done
+    local n4 n6
+    n4=$(leak_count 4)
+    n6=$(leak_count 6)
+    kill -CONT "$broker"
+    log "leak $LAYOUT killed link: IPv4 $n4, IPv6 $n6 packets"
+    expect_eq "$n4 $n6" "0 0"
+    expect_stop_report A
+    assert_clean_but_launcher
+
+    # Once more as it happens: killed while the broker runs, reported within a tick.
+    connect_and_wait A >/dev/null
+    broker=$(broker_of "$A_PID")
+    local killed=$(date +%s%3N)
+    kill -KILL "$(daemon_of "$broker")"
+    expect_stop_report A
+    log "killed link to stop report ($LAYOUT): $(( $(date +%s%3N) - killed )) ms"
+    (( $(leak_count 4) > 0 )) || fail "traffic still blocked after the tunnel stopped"
+    expect_eq "$(request A '{"operation":"disconnect"}')" "$OK_DISCONNECTED"
+    close_input A
+    wait_exit "$A_PID" 35
+    assert_clean
+}
+
+# expect_stop_report NAME: the status says the VPN stopped within 5 s (a tick and the stop).
+expect_stop_report() {
+    local reply
+    for _ in $(seq 25); do
+        reply=$(request "$1" '{"operation":"status"}')
+        [ "$reply" = "$NO_HANDSHAKE" ] && return 0
+        sleep 0.2
+    done
+    fail "no stop report 5 s after the link vanished: $reply"
+}
+
+# Where new interfaces get no IPv6 the tunnel carries IPv4 only and IPv6 stays blocked; with
+# IPv6 off everywhere the tunnel still comes up and goes.
+case_ipv6_off() {
+    LAYOUT=flat
+    setup flat
+    cli sysctl -qw net.ipv6.conf.default.disable_ipv6=1
+    expect_reach 6
+    start_launcher A
+    connect_and_wait A >/dev/null
+    cli ping -c 1 -W 3 "$GATEWAY" >/dev/null || fail "no IPv4 through the tunnel"
+    expect_eq "$(cli ip -6 addr show dev VellVPN)" ""
+    expect_no_leak 6 "IPv6 off for new interfaces"
+    expect_eq "$(request A '{"operation":"disconnect"}')" "$OK_DISCONNECTED"
+    assert_clean
+
+    cli sysctl -qw net.ipv6.conf.all.disable_ipv6=1
+    BASELINE=$(client_state)
+    connect_and_wait A >/dev/null
+    cli ping -c 1 -W 3 "$GATEWAY" >/dev/null || fail "no IPv4 through the tunnel"
+    expect_eq "$(request A '{"operation":"disconnect"}')" "$OK_DISCONNECTED"
+    assert_clean
+    close_input A
+    wait_exit "$A_PID" 35
+}
+
+# A socket left where the userspace WireGuard puts its own, with nothing behind it, neither
+# blocks the connect nor outlives it.
+case_stale_socket() {
+    setup flat
+    cli install -d -m 0700 /run/wireguard
+    cli timeout 0.3 socat UNIX-LISTEN:/run/wireguard/VellVPN.sock,unlink-close=0 /dev/null || true
+    cli test -S /run/wireguard/VellVPN.sock || fail "no stale socket"
+    start_launcher A
+    connect_and_wait A >/dev/null
+    assert_tunnel_works
+    local broker
+    broker=$(broker_of "$A_PID")
+    expect_eq "$(request A '{"operation":"disconnect"}')" "$OK_DISCONNECTED"
+    expect_eq "$(daemon_of "$broker")" ""
+    cli test -e /run/wireguard/VellVPN.sock && fail "the control socket outlived the tunnel"
+    assert_clean
+    close_input A
+    wait_exit "$A_PID" 35
+}
+
+# Another program makes an interface of the tunnel's name between the stop and the start of a
+# connect (here from within the resolver tool the stop runs): the start fails and the interface
+# is left to its owner.
+case_foreign_interface() {
+    setup flat
+    cli install -d -m 0700 "$E2E_DIR"
+    cli cp /usr/sbin/resolvconf "$E2E_DIR/resolvconf"
+    cli sh -c 'cat >"$1" && chmod 0755 "$1"' sh "$E2E_DIR/resolvconf-racing" <<SCRIPT
+#!/bin/sh
+if [ "\$1" = -d ] && [ -e $E2E_DIR/race ]; then rm -f $E2E_DIR/race; ip link add VellVPN type bridge; fi
+exec $E2E_DIR/resolvconf "\$@"
+SCRIPT
+    cli mount --bind "$E2E_DIR/resolvconf-racing" /usr/sbin/resolvconf
+    start_launcher A
+    expect_eq "$(request A '{"operation":"hello"}')" "$OK_DISCONNECTED"
+    cli touch "$E2E_DIR/race"
+    local reply
+    reply=$(request A "$(connect_line)")
+    [[ $reply == '{"ok":false,'* ]] || fail "connect over a foreign interface: $reply"
+    [[ $(cli ip -d link show VellVPN) == *bridge* ]] || fail "the foreign interface was removed"
+    cli test -e /run/vellvpn/VellVPN.conf && fail "the foreign interface was marked as ours"
+    cli ip link del VellVPN
+    expect_eq "$(request A '{"operation":"disconnect"}')" "$OK_DISCONNECTED"
+    close_input A
+    wait_exit "$A_PID" 35
+    assert_clean
+}
+
 case "$CASE" in
     connect_flat) case_connect flat ;;
     connect_routed) case_connect routed ;;
@@ -195,6 +354,11 @@ case "$CASE" in
     input_closed) case_input_closed ;;
     stranger) case_stranger ;;
     app_lifecycle) case_app_lifecycle ;;
+    leak_flat) case_leak flat ;;
+    leak_routed) case_leak routed ;;
+    ipv6_off) case_ipv6_off ;;
+    stale_socket) case_stale_socket ;;
+    foreign_interface) case_foreign_interface ;;
     *) fail "unknown case $CASE" ;;
 esac
 log "PASS $CASE"

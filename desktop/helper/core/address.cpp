@@ -1,5 +1,6 @@
 #include "address.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace vell {
@@ -104,12 +105,9 @@ std::optional<ipAddress> parseIPv6(std::string_view text) {
     if (gap < 0) {
         full = groups;
     } else {
-        const int tail = count - gap;
-        for (int i = 0; i < gap; ++i)
-            full[static_cast<std::size_t>(i)] = groups[static_cast<std::size_t>(i)];
-        for (int i = 0; i < tail; ++i)
-            full[static_cast<std::size_t>(8 - tail + i)] =
-                groups[static_cast<std::size_t>(gap + i)];
+        // The groups after the gap go to the end.
+        std::copy(groups.begin(), groups.begin() + gap, full.begin());
+        std::copy(groups.begin() + gap, groups.begin() + count, full.end() - (count - gap));
     }
     for (std::size_t i = 0; i < 8; ++i) {
         a.bytes[2 * i] = static_cast<std::uint8_t>(full[i] >> 8);

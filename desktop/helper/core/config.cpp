@@ -2,8 +2,7 @@
 
 #include "address.h"
 #include "base64.h"
-
-#include <nlohmann/json.hpp>
+#include "wiped_json.h"
 
 #include <algorithm>
 #include <limits>
@@ -84,7 +83,7 @@ std::string joined(const std::vector<std::string>& items) {
 }
 
 result<keyBytes32> keyBytes(std::string_view text) {
-    const auto fail = result<keyBytes32>::failure(configErrors::key);
+    auto fail = result<keyBytes32>::failure(configErrors::key);
     auto decoded = decodeBase64Strict(text);
     if (!decoded || decoded->size() != 32) return fail;
     result<keyBytes32> out;
@@ -165,13 +164,14 @@ void peerConfig::wipeSecrets() {
 
 namespace {
 
-using json = nlohmann::json;
+using json = wipedJson;
 
 // Null stands for the field's zero value (the app sends null for an absent number).
 bool readText(const json& v, std::string& out) {
     if (v.is_null()) return true;
     if (!v.is_string()) return false;
-    out = v.get_ref<const std::string&>();
+    const auto& text = v.get_ref<const wipedString&>();
+    out.assign(text.data(), text.size());
     return true;
 }
 
@@ -180,7 +180,8 @@ bool readTextList(const json& v, std::vector<std::string>& out) {
     if (!v.is_array()) return false;
     for (const auto& item : v) {
         if (!item.is_string()) return false;
-        out.push_back(item.get_ref<const std::string&>());
+        const auto& text = item.get_ref<const wipedString&>();
+        out.emplace_back(text.data(), text.size());
     }
     return true;
 }
@@ -227,19 +228,12 @@ bool readConfig(const json& v, peerConfig& c) {
     return true;
 }
 
-void wipeKeyInTree(json& doc) {
-    if (!doc.is_object()) return;
-    const auto config = doc.find("config");
-    if (config == doc.end() || !config->is_object()) return;
-    const auto key = config->find("private_key");
-    if (key != config->end() && key->is_string()) wipe(key->get_ref<std::string&>());
-}
-
 } // namespace
 
 result<request> decodeRequest(std::string_view line) {
-    const auto fail = result<request>::failure(invalidRequestError);
-    json doc = json::parse(line.begin(), line.end(), nullptr, false);
+    auto fail = result<request>::failure(invalidRequestError);
+    // Every buffer of the parse is wiped when freed: the line holds the device key.
+    const json doc = parseWiped(line);
     if (doc.is_discarded() || !doc.is_object()) return fail;
 
     result<request> out;
@@ -260,7 +254,6 @@ result<request> decodeRequest(std::string_view line) {
         }
         if (!ok) break;
     }
-    wipeKeyInTree(doc);
     if (!ok) {
         if (out.value.config) out.value.config->wipeSecrets();
         return fail;

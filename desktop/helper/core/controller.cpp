@@ -57,6 +57,11 @@ void controller::poll(instant now) {
     if (_state.Phase != texts::phaseConnecting && _state.Phase != texts::phaseConnected) return;
 
     const auto hs = _engine.handshake();
+    if (hs.err == engineErrors::tunnelGone) {
+        // Waiting for the deadline would only leave the system without its tunnel for longer.
+        if (stopLocked().empty()) _state = errorStatus(texts::noRecentHandshake);
+        return;
+    }
     const std::int64_t nowSec = unixSeconds(now.wall);
     // Evaluated in this order so that an absurd engine value cannot overflow the arithmetic.
     const bool fresh = hs.ok() && hs.value >= unixSeconds(_started.wall) &&

@@ -16,12 +16,16 @@ inline constexpr const char* unsafePath = "unsafe runtime path";
 inline constexpr const char* unsafeAcl = "unsafe runtime ACL";
 inline constexpr const char* foreignService = "foreign service";
 inline constexpr const char* interfaceExists = "interface exists";
+inline constexpr const char* firewallExists = "firewall table exists";
 inline constexpr const char* noDNS = "no dns manager";
 inline constexpr const char* ruleLeft = "rule removal failed";
 inline constexpr const char* linkLeft = "link removal failed";
+inline constexpr const char* firewallLeft = "firewall removal failed";
 inline constexpr const char* stopTimeout = "service stop timeout";
 inline constexpr const char* missingPeer = "missing peer";
 inline constexpr const char* badHandshake = "invalid handshake time";
+// The running tunnel's interface has vanished: nothing can carry its traffic any more.
+inline constexpr const char* tunnelGone = "tunnel gone";
 } // namespace engineErrors
 
 // The only part of the helper that changes the system. Not safe for concurrent use: the
@@ -31,7 +35,7 @@ public:
     virtual ~engine() = default;
     // Releases the one-broker-per-machine lock; a second call does nothing.
     virtual void close() = 0;
-    // Latest handshake in Unix seconds; 0 before the first.
+    // Latest handshake in Unix seconds; 0 before the first; tunnelGone once the tunnel vanished.
     virtual result<std::int64_t> handshake() = 0;
     virtual error start(const peerConfig& config) = 0;
     // Succeeds when there is nothing to stop.

@@ -6,11 +6,9 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdlib>
-#include <cstring>
 #include <thread>
 
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace vell {
@@ -74,17 +72,14 @@ result<std::unique_ptr<socketConnection>> openBroker(const std::vector<std::stri
 
     const std::string& path = args[1];
     if (!validSocketPath(path)) return out::failure(identityErrors::unsafeSocket);
-    if (const error place = checkSocketPlace(path, invokingUid); !place.empty())
-        return out::failure(place);
+    const auto place = openSocketPlace(path, invokingUid);
+    if (!place.ok()) return out::failure(place.err);
 
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return out::failure(errnoText("socket"));
     auto c = std::make_unique<socketConnection>(fd);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
     const auto deadline = std::chrono::steady_clock::now() + brokerOpenLimit;
-    while (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0) {
+    while (connectToPlace(fd, place.value) != 0) {
         // A full backlog is the busy pipe of this transport; anything else is final.
         if ((errno != EAGAIN && errno != EINTR) || std::chrono::steady_clock::now() >= deadline)
             return out::failure(errnoText("connect"));

@@ -1,6 +1,7 @@
 #include "engine_linux.h"
 
 #include "errno_text.h"
+#include "firewall_linux.h"
 #include "handshake.h"
 #include "names_linux.h"
 
@@ -72,30 +73,43 @@ void linuxEngine::close() {
 }
 
 result<std::int64_t> linuxEngine::handshake() {
+    // Only asked while a tunnel runs, so a missing link is one that went away (a killed daemon).
+    if (!_host->linkExists(n::interfaceName))
+        return result<std::int64_t>::failure(engineErrors::tunnelGone);
     const auto shown = _host->run(n::wgTool, {"show", n::interfaceName, "latest-handshakes"});
     if (!shown.ok()) return result<std::int64_t>::failure(shown.err);
     return parseHandshake(shown.value);
 }
 
 error linuxEngine::start(const peerConfig& c) {
+    // Everything that can refuse comes before the marker: once it exists, stop takes what bears
+    // the tunnel's names for its own.
+    if (_host->linkExists(n::interfaceName)) return engineErrors::interfaceExists;
+    const auto table = firewallLoaded();
+    if (!table.ok()) return table.err;
+    if (table.value) return engineErrors::firewallExists;
+    const dnsManager dns = _host->dns();
+    if (dns == dnsManager::none) return engineErrors::noDNS;
     {
         uniqueFd file(::openat(_dir.get(), n::configFile,
                                O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0600));
         if (!file) return errnoText("config file");
         std::string text = c.text();
-        const error written = writeAll(file.get(), text);
+        error written = writeAll(file.get(), text);
         wipe(text);
         if (!written.empty()) return written;
         if (::close(file.release()) != 0) return errnoText("config file close");
     }
-    if (_host->linkExists(n::interfaceName)) return engineErrors::interfaceExists;
-    const dnsManager dns = _host->dns();
-    if (dns == dnsManager::none) return engineErrors::noDNS;
+
+    // The block comes first, so that nothing leaks while the rest is set up.
+    const std::string& gateway = c.DNS.front();
+    const auto blocked = _host->run(n::nftTool, {"-f", "-"}, firewallRuleset(gateway));
+    if (!blocked.ok()) return blocked.err;
 
     // The kernel's WireGuard when it has one, else the userspace implementation.
     if (!_host->run(n::ipTool, {"link", "add", "dev", n::interfaceName, "type", "wireguard"})
              .ok()) {
-        const error up = _host->startUserspace(n::interfaceName);
+        error up = _host->startUserspace(n::interfaceName);
         if (!up.empty()) return up;
     }
     {
@@ -106,14 +120,17 @@ error linuxEngine::start(const peerConfig& c) {
         if (!set.ok()) return set.err;
     }
 
+    // Where the host has no IPv6 the tunnel carries IPv4 only; the block still drops IPv6.
+    const bool ipv6 = _host->linkIPv6(n::interfaceName);
     const std::string mtu = std::to_string(c.MTU);
     std::vector<std::vector<std::string>> steps = {
-        {"-4", "address", "add", c.Address, "dev", n::interfaceName},
-        {"-6", "address", "add", c.IPv6Address, "dev", n::interfaceName, "nodad"},
-        // The link is up before routes can point at it.
-        {"link", "set", "dev", n::interfaceName, "mtu", mtu, "up"},
-    };
+        {"-4", "address", "add", c.Address, "dev", n::interfaceName}};
+    if (ipv6)
+        steps.push_back({"-6", "address", "add", c.IPv6Address, "dev", n::interfaceName, "nodad"});
+    // The link is up before routes can point at it.
+    steps.push_back({"link", "set", "dev", n::interfaceName, "mtu", mtu, "up"});
     for (const char* family : {"-4", "-6"}) {
+        if (family == std::string_view("-6") && !ipv6) continue;
         steps.push_back(
             {family, "route", "add", "default", "dev", n::interfaceName, "table", n::routeTable});
         for (auto it = tunnelRules().rbegin(); it != tunnelRules().rend(); ++it)
@@ -125,7 +142,6 @@ error linuxEngine::start(const peerConfig& c) {
     }
 
     // Filtering is mandatory: the Shield gateway becomes the only resolver.
-    const std::string& gateway = c.DNS.front();
     if (dns == dnsManager::resolved) {
         for (const auto& args :
              std::vector<std::vector<std::string>>{{"dns", n::interfaceName, gateway},
@@ -139,6 +155,12 @@ error linuxEngine::start(const peerConfig& c) {
     const auto registered = _host->run(n::resolvconfTool, {"-a", n::interfaceName, "-m", "0", "-x"},
                                        "nameserver " + gateway + "\n");
     return registered.err;
+}
+
+result<bool> linuxEngine::firewallLoaded() {
+    const auto listed = _host->run(n::nftTool, {"list", "tables", n::firewallFamily});
+    if (!listed.ok()) return result<bool>::failure(listed.err);
+    return {listsFirewallTable(listed.value), {}};
 }
 
 error linuxEngine::removeRules(const char* family) {
@@ -168,22 +190,33 @@ error linuxEngine::removeDNS(bool linkPresent) {
 }
 
 error linuxEngine::stop() {
-    // The configuration file marks the interface as this system's: only root can create it and
-    // it lives until the interface is gone.
+    // The configuration file marks the interface and the table as this system's: only root can
+    // create it, it is written only when neither exists, and it lives until both are gone.
     const bool ours = ::faccessat(_dir.get(), n::configFile, F_OK, AT_SYMLINK_NOFOLLOW) == 0;
     const bool link = _host->linkExists(n::interfaceName);
-    if (link && !ours) return engineErrors::foreignService;
+    const auto table = firewallLoaded();
+    if (!table.ok()) return table.err;
+    if ((link || table.value) && !ours) return engineErrors::foreignService;
 
+    // A kernel without IPv6 has no IPv6 rules to list.
     for (const char* family : {"-4", "-6"}) {
-        const error removed = removeRules(family);
+        if (family == std::string_view("-6") && !_host->kernelIPv6()) continue;
+        error removed = removeRules(family);
         if (!removed.empty()) return removed;
     }
-    const error dns = removeDNS(link);
+    error dns = removeDNS(link);
     if (!dns.empty()) return dns;
-    if (link) {
-        const auto deleted = _host->run(n::ipTool, {"link", "del", "dev", n::interfaceName});
-        _host->endUserspace();
-        if (!deleted.ok() || _host->linkExists(n::interfaceName)) return engineErrors::linkLeft;
+    const bool deleted =
+        !link || _host->run(n::ipTool, {"link", "del", "dev", n::interfaceName}).ok();
+    // Also when the link vanished by itself, or a start failed before it appeared.
+    _host->endUserspace();
+    if (!deleted || _host->linkExists(n::interfaceName)) return engineErrors::linkLeft;
+    // The block goes last: until the tunnel's routes are gone, it keeps their traffic in.
+    if (table.value) {
+        _host->run(n::nftTool, {"delete", "table", n::firewallFamily, n::firewallTable});
+        const auto left = firewallLoaded();
+        if (!left.ok()) return left.err;
+        if (left.value) return engineErrors::firewallLeft;
     }
     if (::unlinkat(_dir.get(), n::configFile, 0) != 0 && errno != ENOENT)
         return errnoText("config file remove");

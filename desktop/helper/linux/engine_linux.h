@@ -28,6 +28,8 @@ public:
 private:
     error removeRules(const char* family);
     error removeDNS(bool linkPresent);
+    // Whether the tunnel's nftables table is loaded.
+    result<bool> firewallLoaded();
 
     std::unique_ptr<linuxHost> _host;
     uniqueFd _dir;

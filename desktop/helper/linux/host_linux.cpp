@@ -1,13 +1,19 @@
 #include "host_linux.h"
 
+#include "errno_text.h"
+#include "fd_linux.h"
 #include "names_linux.h"
 #include "process_linux.h"
 
+#include <cerrno>
 #include <csignal>
-#include <thread>
+#include <cstring>
+#include <fstream>
 
 #include <net/if.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace vell {
@@ -19,6 +25,7 @@ using namespace std::chrono_literals;
 constexpr auto userspaceReadyLimit = 10s;
 constexpr auto userspaceExitLimit = 5s;
 constexpr auto readyPollInterval = 10ms;
+constexpr const char* userspaceRunning = "userspace wireguard running";
 
 bool isSocket(const std::string& path) {
     struct stat st {};
@@ -27,6 +34,10 @@ bool isSocket(const std::string& path) {
 
 bool isExecutable(const char* path) {
     return ::access(path, X_OK) == 0;
+}
+
+std::string controlSocket(const char* name) {
+    return std::string(n::userspaceSocketDir) + "/" + name + ".sock";
 }
 
 class systemLinuxHost final : public linuxHost {
@@ -45,11 +56,23 @@ public:
         return dnsManager::none;
     }
 
+    bool kernelIPv6() override { return ::access(n::ipv6ConfDir, F_OK) == 0; }
+
+    bool linkIPv6(const char* name) override {
+        std::ifstream flag(std::string(n::ipv6ConfDir) + "/" + name + "/disable_ipv6");
+        char off = 0;
+        return flag.get(off) && off == '0';
+    }
+
     error startUserspace(const char* name) override {
+        // Until a stale socket is gone, its presence would pass for the new daemon being ready.
+        const std::string control = controlSocket(name);
+        const error cleared = clearStaleSocket(control);
+        if (!cleared.empty()) return cleared;
         auto child = spawnProcess(n::wireguardGo, {"-f", name}, {});
         if (!child.ok()) return child.err;
         _daemon = std::move(child.value);
-        const std::string control = std::string(n::userspaceSocketDir) + "/" + name + ".sock";
+        _name = name;
         const auto deadline = std::chrono::steady_clock::now() + userspaceReadyLimit;
         while (!isSocket(control)) {
             if (_daemon.waitExit(readyPollInterval)) return "userspace wireguard exited";
@@ -62,19 +85,39 @@ public:
     }
 
     void endUserspace() override {
-        if (!_daemon.running()) return;
-        if (_daemon.waitExit(userspaceExitLimit)) return;
-        _daemon.signal(SIGTERM);
-        if (_daemon.waitExit(userspaceExitLimit)) return;
-        _daemon.signal(SIGKILL);
-        _daemon.waitExit(userspaceExitLimit);
+        if (_name.empty()) return;
+        if (_daemon.running() && !_daemon.waitExit(userspaceExitLimit)) {
+            _daemon.signal(SIGTERM);
+            if (!_daemon.waitExit(userspaceExitLimit)) {
+                _daemon.signal(SIGKILL);
+                _daemon.waitExit(userspaceExitLimit);
+            }
+        }
+        clearStaleSocket(controlSocket(_name.c_str()));
+        _name.clear();
     }
 
 private:
     childProcess _daemon;
+    std::string _name;
 };
 
 } // namespace
+
+error clearStaleSocket(const std::string& path) {
+    if (!isSocket(path)) return {};
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    if (path.size() >= sizeof addr.sun_path) return "socket path too long";
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    uniqueFd probe(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!probe) return errnoText("socket");
+    if (::connect(probe.get(), reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0 ||
+        errno != ECONNREFUSED)
+        return userspaceRunning;
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return errnoText("socket remove");
+    return {};
+}
 
 std::unique_ptr<linuxHost> systemHost() {
     return std::make_unique<systemLinuxHost>();

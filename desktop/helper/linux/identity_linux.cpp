@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <limits>
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -37,16 +38,30 @@ bool validSocketPath(std::string_view path) {
     return true;
 }
 
-error checkSocketPlace(const std::string& socketPath, uid_t owner) {
+result<uniqueFd> openSocketPlace(const std::string& socketPath, uid_t owner) {
+    const auto unsafe = [] { return result<uniqueFd>::failure(identityErrors::unsafeSocket); };
     const std::filesystem::path p(socketPath);
+    // Each check reads the descriptor it is about, never the name again.
+    const uniqueFd dirFd(
+        ::open(p.parent_path().c_str(), O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC));
     struct stat dir {};
-    if (::lstat(p.parent_path().c_str(), &dir) != 0 || !S_ISDIR(dir.st_mode) ||
-        dir.st_uid != owner || (dir.st_mode & 07777) != 0700)
-        return identityErrors::unsafeSocket;
+    if (!dirFd || ::fstat(dirFd.get(), &dir) != 0 || !S_ISDIR(dir.st_mode) || dir.st_uid != owner ||
+        (dir.st_mode & 07777) != 0700)
+        return unsafe();
+    uniqueFd sockFd(::openat(dirFd.get(), p.filename().c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     struct stat sock {};
-    if (::lstat(p.c_str(), &sock) != 0 || !S_ISSOCK(sock.st_mode) || sock.st_uid != owner)
-        return identityErrors::unsafeSocket;
-    return {};
+    if (!sockFd || ::fstat(sockFd.get(), &sock) != 0 || !S_ISSOCK(sock.st_mode) ||
+        sock.st_uid != owner)
+        return unsafe();
+    return {std::move(sockFd), {}};
+}
+
+int connectToPlace(int fd, const uniqueFd& place) {
+    const std::string path = "/proc/self/fd/" + std::to_string(place.get());
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    return ::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr);
 }
 
 error checkPeer(int fd, pid_t pid, uid_t uid) {
@@ -70,7 +85,7 @@ error sameHelper(pid_t pid) {
 }
 
 result<pid_t> parsePid(std::string_view text) {
-    const auto fail = result<pid_t>::failure("invalid process id");
+    auto fail = result<pid_t>::failure("invalid process id");
     if (text.empty() || text.front() < '0' || text.front() > '9') return fail;
     std::uint32_t value = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);

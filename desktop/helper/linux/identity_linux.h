@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fd_linux.h"
 #include "result.h"
 
 #include <array>
@@ -27,8 +28,13 @@ std::string socketName(const socketSuffix& suffix);
 bool validSocketPath(std::string_view path);
 
 // The directory holding the socket is a real directory (no symbolic link) of `owner`, mode
-// exactly 0700, and the socket in it is a socket of `owner`.
-error checkSocketPlace(const std::string& socketPath, uid_t owner);
+// exactly 0700, and the name in it is a socket of `owner` (no symbolic link). Gives that socket
+// opened as a path, so that connecting reaches the inode checked here even when the user renames
+// or replaces the directory or the name afterwards.
+result<uniqueFd> openSocketPlace(const std::string& socketPath, uid_t owner);
+
+// Connects `fd` to the socket `place` holds, through /proc/self/fd.
+int connectToPlace(int fd, const uniqueFd& place);
 
 // The process at the other end of a connected Unix socket is `pid`, running as `uid`.
 error checkPeer(int fd, pid_t pid, uid_t uid);

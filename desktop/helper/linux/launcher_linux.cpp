@@ -113,7 +113,7 @@ error runLauncher(const launcherSetup& setup) {
     if (::getrandom(suffix.data(), suffix.size(), 0) != static_cast<ssize_t>(suffix.size()))
         return errnoText("random");
     socketPlace place;
-    if (const error made = place.create(suffix); !made.empty()) return made;
+    if (error made = place.create(suffix); !made.empty()) return made;
     auto listener = listenOn(place.path());
     if (!listener.ok()) return listener.err;
 

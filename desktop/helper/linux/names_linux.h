@@ -17,6 +17,7 @@ inline constexpr const char* userspaceSocketDir = "/run/wireguard";
 inline constexpr const char* resolvectlTool = "/usr/bin/resolvectl";
 inline constexpr const char* resolvedSocket = "/run/systemd/resolve/io.systemd.Resolve";
 inline constexpr const char* resolvconfTool = "/usr/sbin/resolvconf";
+inline constexpr const char* nftTool = "/usr/sbin/nft";
 inline constexpr const char* pkexecTool = "/usr/bin/pkexec";
 
 // WireGuard's own packets carry this mark and so bypass the tunnel's routing table.
@@ -24,6 +25,13 @@ inline constexpr const char* fwmark = "51820";
 inline constexpr const char* routeTable = "51820";
 inline constexpr const char* suppressRulePref = "5210";
 inline constexpr const char* tunnelRulePref = "5211";
+
+// The table that blocks traffic outside the tunnel while it is up.
+inline constexpr const char* firewallFamily = "inet";
+inline constexpr const char* firewallTable = "vellvpn";
+
+// Present only where the kernel has IPv6; per interface, "1" when it is switched off there.
+inline constexpr const char* ipv6ConfDir = "/proc/sys/net/ipv6/conf";
 
 inline constexpr const char* socketPrefix = "VellVPN-";
 inline constexpr const char* socketDirTemplate = "vellvpn-XXXXXX";

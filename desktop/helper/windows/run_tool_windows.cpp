@@ -9,11 +9,72 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace vell {
 namespace {
 
 constexpr std::size_t stderrKept = 512;
+
+// Tools see this and nothing of the broker's environment; the folders come from the system, not
+// from the environment the broker was started with.
+result<std::wstring> toolEnvironment() {
+    std::array<wchar_t, MAX_PATH> system{};
+    std::array<wchar_t, MAX_PATH> windows{};
+    const UINT s = GetSystemDirectoryW(system.data(), MAX_PATH);
+    const UINT w = GetSystemWindowsDirectoryW(windows.data(), MAX_PATH);
+    if (s == 0 || s >= MAX_PATH || w == 0 || w >= MAX_PATH)
+        return result<std::wstring>::failure(lastError());
+    const std::wstring sys(system.data(), s);
+    const std::wstring win(windows.data(), w);
+    // Sorted by name, each entry ended by a NUL and the block by one more.
+    std::wstring block = L"PATH=" + sys + L";" + win;
+    block += L'\0';
+    block += L"SystemDrive=" + win.substr(0, win.find(L'\\'));
+    block += L'\0';
+    block += L"SystemRoot=" + win;
+    block += L'\0';
+    block += L'\0';
+    return {block, {}};
+}
+
+// The one list of handles a tool inherits, however many other handles of the broker are
+// inheritable at the time (another tool's pipes, for one).
+class inheritedHandles {
+public:
+    inheritedHandles(const inheritedHandles&) = delete;
+    inheritedHandles& operator=(const inheritedHandles&) = delete;
+    ~inheritedHandles() {
+        if (_ready) DeleteProcThreadAttributeList(list());
+    }
+
+    static result<std::unique_ptr<inheritedHandles>> create(std::array<HANDLE, 3> handles) {
+        using out = result<std::unique_ptr<inheritedHandles>>;
+        auto h = std::unique_ptr<inheritedHandles>(new inheritedHandles(handles));
+        SIZE_T size = 0;
+        InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        h->_storage.resize(size);
+        if (!InitializeProcThreadAttributeList(h->list(), 1, 0, &size))
+            return out::failure(lastError());
+        h->_ready = true;
+        if (!UpdateProcThreadAttribute(h->list(), 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                       h->_handles.data(), sizeof(HANDLE) * h->_handles.size(),
+                                       nullptr, nullptr))
+            return out::failure(lastError());
+        return out{std::move(h), {}};
+    }
+
+    LPPROC_THREAD_ATTRIBUTE_LIST list() {
+        return reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(_storage.data());
+    }
+
+private:
+    explicit inheritedHandles(std::array<HANDLE, 3> handles) : _handles(handles) {}
+
+    std::array<HANDLE, 3> _handles;
+    std::vector<unsigned char> _storage;
+    bool _ready = false;
+};
 
 // Our end of one of the tool's output pipes, read with overlapped I/O so that both pipes and
 // the process can be waited on together.
@@ -141,17 +202,25 @@ result<std::string> runTool(const std::wstring& path, const std::vector<std::wst
     all.insert(all.end(), args.begin(), args.end());
     std::wstring line = commandLine(all);
 
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
-    si.wShowWindow = SW_HIDE;
-    si.hStdInput = nul.get();
-    si.hStdOutput = o.toolEnd();
-    si.hStdError = e.toolEnd();
+    auto environment = toolEnvironment();
+    if (!environment.ok()) return out::failure(environment.err);
+    auto inherited = inheritedHandles::create({nul.get(), o.toolEnd(), e.toolEnd()});
+    if (!inherited.ok()) return out::failure(inherited.err);
+
+    STARTUPINFOEXW si{};
+    si.StartupInfo.cb = sizeof si;
+    si.StartupInfo.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
+    si.StartupInfo.wShowWindow = SW_HIDE;
+    si.StartupInfo.hStdInput = nul.get();
+    si.StartupInfo.hStdOutput = o.toolEnd();
+    si.StartupInfo.hStdError = e.toolEnd();
+    si.lpAttributeList = inherited.value->list();
     PROCESS_INFORMATION pi{};
     // The application name is given, so the program is never searched for on the path.
-    if (!CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
-                        nullptr, nullptr, &si, &pi))
+    if (!CreateProcessW(path.c_str(), line.data(), nullptr, nullptr, TRUE,
+                        CREATE_NO_WINDOW | CREATE_UNICODE_ENVIRONMENT |
+                            EXTENDED_STARTUPINFO_PRESENT,
+                        environment.value.data(), nullptr, &si.StartupInfo, &pi))
         return out::failure(lastError());
     ownedHandle process(pi.hProcess);
     ownedHandle thread(pi.hThread);

@@ -182,6 +182,22 @@ TEST_F(RequestControllerTest, NoHandshakeStopsAtThirtyFiveSeconds) {
     EXPECT_EQ(engine.count("stop"), 2u);
 }
 
+TEST_F(RequestControllerTest, VanishedTunnelStopsAtTheNextTick) {
+    connect();
+    engine.handshakeAt = clock.unixSeconds();
+    tick();
+    engine.handshakeError = engineErrors::tunnelGone;
+    clock.advance(1s);
+    tick();
+    EXPECT_EQ(current(), (status{texts::phaseError, {}, 0, texts::noRecentHandshake}));
+    EXPECT_EQ(engine.count("stop"), 2u);
+
+    connect();
+    engine.stopErrors = {"stuck"};
+    tick();
+    EXPECT_EQ(current(), (status{texts::phaseError, {}, 0, texts::stopUnconfirmed}));
+}
+
 TEST_F(RequestControllerTest, FailedDeadlineStopLeavesTheStopFailure) {
     connect();
     clock.advance(35s);

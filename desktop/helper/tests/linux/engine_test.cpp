@@ -1,4 +1,5 @@
 #include "engine_linux.h"
+#include "firewall_linux.h"
 #include "names_linux.h"
 #include "runtime_linux.h"
 #include "sample_config.h"
@@ -32,9 +33,13 @@ public:
     std::vector<std::string> inputs;
     std::map<std::string, result<std::string>> answers;
     bool link = false;
+    bool table = false;
     bool kernelWireGuard = false;
+    bool ipv6Kernel = true;
+    bool ipv6Link = true;
     dnsManager manager = dnsManager::resolvconf;
     int userspaceStarts = 0;
+    int userspaceEnds = 0;
 
     result<std::string> run(const std::string& tool, const std::vector<std::string>& args,
                             std::string_view input) override {
@@ -46,19 +51,25 @@ public:
             link = true;
         }
         if (c == "ip link del dev VellVPN") link = false;
+        if (c == "nft -f -") table = true;
+        if (c == "nft delete table inet vellvpn") table = false;
         if (c.find("rule del") != std::string::npos && !answers.count(c))
             return result<std::string>::failure("tool failed");
         if (auto it = answers.find(c); it != answers.end()) return it->second;
+        if (c == "nft list tables inet" && table)
+            return result<std::string>{"table inet other\ntable inet vellvpn\n", {}};
         return {};
     }
     bool linkExists(const char*) override { return link; }
     dnsManager dns() override { return manager; }
+    bool kernelIPv6() override { return ipv6Kernel; }
+    bool linkIPv6(const char*) override { return ipv6Link; }
     error startUserspace(const char*) override {
         ++userspaceStarts;
         link = true;
         return {};
     }
-    void endUserspace() override {}
+    void endUserspace() override { ++userspaceEnds; }
 };
 
 class LinuxEngineTest : public ::testing::Test {
@@ -80,6 +91,10 @@ protected:
         return std::find(_host->commands.begin(), _host->commands.end(), c) !=
                _host->commands.end();
     }
+    bool ranAny(const std::string& part) const {
+        return std::any_of(_host->commands.begin(), _host->commands.end(),
+                           [&](const std::string& c) { return c.find(part) != std::string::npos; });
+    }
 
     fs::path _dir;
     fakeHost* _host = nullptr;
@@ -99,6 +114,8 @@ TEST_F(LinuxEngineTest, StartWritesPrivateFileAndBuildsFullTunnelOnUserspaceWire
 
     EXPECT_EQ(_host->userspaceStarts, 1);
     const std::vector<std::string> expected = {
+        "nft list tables inet",
+        "nft -f -",
         "ip link add dev VellVPN type wireguard",
         "wg setconf VellVPN /dev/stdin",
         "ip -4 address add 10.70.9.2/32 dev VellVPN",
@@ -113,7 +130,8 @@ TEST_F(LinuxEngineTest, StartWritesPrivateFileAndBuildsFullTunnelOnUserspaceWire
         "resolvconf -a VellVPN -m 0 -x",
     };
     EXPECT_EQ(_host->commands, expected);
-    EXPECT_EQ(_host->inputs[1], wireguardSettings(test::validConfig()));
+    EXPECT_EQ(_host->inputs[1], firewallRuleset("10.70.9.1"));
+    EXPECT_EQ(_host->inputs[3], wireguardSettings(test::validConfig()));
     EXPECT_EQ(_host->inputs.back(), "nameserver 10.70.9.1\n");
 }
 
@@ -132,16 +150,54 @@ TEST_F(LinuxEngineTest, StartRefusesWhatItCannotDoSafely) {
     _host->manager = dnsManager::none;
     EXPECT_EQ(_engine->start(test::validConfig()), engineErrors::noDNS);
     EXPECT_FALSE(_host->link);
+    EXPECT_FALSE(fs::exists(conf()));
 
     // A leftover file is never reused or overwritten.
     _host->manager = dnsManager::resolvconf;
+    std::ofstream(conf()) << "left";
+    _host->commands.clear();
     EXPECT_NE(_engine->start(test::validConfig()), "");
-    EXPECT_TRUE(_host->commands.empty());
-
-    // An interface of that name that is already there is not taken over.
+    EXPECT_FALSE(ranAny("nft -f"));
+    EXPECT_FALSE(ranAny("link add"));
     fs::remove(conf());
+
+    // A table of that name that is already there is not taken over either.
+    _host->table = true;
+    EXPECT_EQ(_engine->start(test::validConfig()), engineErrors::firewallExists);
+    EXPECT_FALSE(fs::exists(conf()));
+    _host->answers["nft list tables inet"] = result<std::string>::failure("tool failed");
+    EXPECT_EQ(_engine->start(test::validConfig()), "tool failed");
+    EXPECT_FALSE(fs::exists(conf()));
+}
+
+// The controller stops, starts and stops again on failure: an interface of the tunnel's name that
+// appears before the start must come out of all three untouched.
+TEST_F(LinuxEngineTest, AForeignInterfaceIsNeverTakenForOurs) {
     _host->link = true;
     EXPECT_EQ(_engine->start(test::validConfig()), engineErrors::interfaceExists);
+    EXPECT_FALSE(fs::exists(conf()));
+    EXPECT_EQ(_engine->stop(), engineErrors::foreignService);
+    EXPECT_TRUE(_host->link);
+    EXPECT_FALSE(ranAny("link del"));
+    EXPECT_FALSE(ranAny("nft -f"));
+}
+
+TEST_F(LinuxEngineTest, HostWithoutIPv6GetsAnIPv4TunnelAndStillStops) {
+    _host->ipv6Link = false;
+    ASSERT_EQ(_engine->start(test::validConfig()), "");
+    EXPECT_FALSE(ranAny("-6 "));
+    EXPECT_TRUE(ran("nft -f -"));
+    EXPECT_TRUE(ran("ip -4 rule add pref 5211 not fwmark 51820 table 51820"));
+
+    // Without IPv6 in the kernel, the IPv6 rule listing fails; there is nothing to list.
+    _host->ipv6Kernel = false;
+    _host->answers["ip -6 rule list pref 5210"] = result<std::string>::failure("tool failed");
+    _host->answers["ip -6 rule list pref 5211"] = result<std::string>::failure("tool failed");
+    _host->commands.clear();
+    EXPECT_EQ(_engine->stop(), "");
+    EXPECT_FALSE(ranAny("-6 "));
+    EXPECT_FALSE(_host->link);
+    EXPECT_FALSE(_host->table);
 }
 
 TEST_F(LinuxEngineTest, StartReturnsTheFirstFailingStep) {
@@ -159,32 +215,62 @@ TEST_F(LinuxEngineTest, StopWithNothingThereSucceedsAndClearsStaleRules) {
     EXPECT_FALSE(ran("ip link del dev VellVPN"));
 }
 
-TEST_F(LinuxEngineTest, StopRemovesLinkRulesResolverAndFile) {
+TEST_F(LinuxEngineTest, StopRemovesLinkRulesResolverTableAndFile) {
     ASSERT_EQ(_engine->start(test::validConfig()), "");
     _host->commands.clear();
     EXPECT_EQ(_engine->stop(), "");
     EXPECT_TRUE(ran("resolvconf -d VellVPN -f"));
-    EXPECT_TRUE(ran("ip link del dev VellVPN"));
+    // The block outlasts the link, so that nothing leaks while the tunnel comes down.
+    const auto at = [&](const std::string& c) {
+        return std::find(_host->commands.begin(), _host->commands.end(), c) -
+               _host->commands.begin();
+    };
+    EXPECT_LT(at("ip link del dev VellVPN"), at("nft delete table inet vellvpn"));
+    EXPECT_EQ(_host->userspaceEnds, 1);
     EXPECT_FALSE(_host->link);
+    EXPECT_FALSE(_host->table);
     EXPECT_FALSE(fs::exists(conf()));
     // A second stop finds nothing and still succeeds.
     EXPECT_EQ(_engine->stop(), "");
 }
 
-TEST_F(LinuxEngineTest, StopLeavesAForeignInterfaceAlone) {
-    _host->link = true;
-    EXPECT_EQ(_engine->stop(), engineErrors::foreignService);
-    EXPECT_TRUE(_host->commands.empty());
-    EXPECT_TRUE(_host->link);
+TEST_F(LinuxEngineTest, StopAfterTheLinkVanishedEndsTheDaemonAndLiftsTheBlock) {
+    ASSERT_EQ(_engine->start(test::validConfig()), "");
+    _host->link = false;
+    EXPECT_EQ(_engine->handshake().err, engineErrors::tunnelGone);
+    EXPECT_EQ(_engine->stop(), "");
+    EXPECT_EQ(_host->userspaceEnds, 1);
+    EXPECT_FALSE(_host->table);
+    EXPECT_FALSE(fs::exists(conf()));
 }
 
-TEST_F(LinuxEngineTest, StopFailsWhileARuleIsStillListed) {
+TEST_F(LinuxEngineTest, StopLeavesAForeignInterfaceOrTableAlone) {
+    _host->link = true;
+    EXPECT_EQ(_engine->stop(), engineErrors::foreignService);
+    EXPECT_EQ(_host->commands, std::vector<std::string>{"nft list tables inet"});
+    EXPECT_TRUE(_host->link);
+
+    _host->link = false;
+    _host->table = true;
+    EXPECT_EQ(_engine->stop(), engineErrors::foreignService);
+    EXPECT_TRUE(_host->table);
+}
+
+TEST_F(LinuxEngineTest, StopFailsWhileARuleOrTheTableIsStillThere) {
     _host->answers["ip -4 rule list pref 5211"] =
         result<std::string>{"5211:\tnot from all fwmark 0xca6c lookup 51820\n", {}};
     EXPECT_EQ(_engine->stop(), engineErrors::ruleLeft);
+    _host->answers.clear();
+
+    ASSERT_EQ(_engine->start(test::validConfig()), "");
+    _host->answers["nft delete table inet vellvpn"] = result<std::string>::failure("tool failed");
+    _host->answers["nft list tables inet"] = result<std::string>{"table inet vellvpn\n", {}};
+    EXPECT_EQ(_engine->stop(), engineErrors::firewallLeft);
+    EXPECT_TRUE(fs::exists(conf()));
 }
 
 TEST_F(LinuxEngineTest, HandshakeReadsTheToolsOutput) {
+    _host->link = true;
     _host->answers["wg show VellVPN latest-handshakes"] =
         result<std::string>{"KEY=\t1765800000\n", {}};
     const auto hs = _engine->handshake();
@@ -193,6 +279,14 @@ TEST_F(LinuxEngineTest, HandshakeReadsTheToolsOutput) {
     _host->answers["wg show VellVPN latest-handshakes"] =
         result<std::string>::failure("tool failed");
     EXPECT_EQ(_engine->handshake().err, "tool failed");
+}
+
+TEST(LinuxFirewall, OnlyItsOwnTableCountsAsLoaded) {
+    EXPECT_TRUE(listsFirewallTable("table inet vellvpn"));
+    EXPECT_TRUE(listsFirewallTable("table ip nat\ntable inet vellvpn\n"));
+    for (const char* other :
+         {"", "table inet vellvpn2\n", "table ip vellvpn\n", "xtable inet vellvpn\n"})
+        EXPECT_FALSE(listsFirewallTable(other)) << other;
 }
 
 TEST(LinuxWireGuardSettings, KeepsOnlyWhatTheToolTakesPlusTheMark) {

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -70,41 +71,105 @@ TEST(LinuxPeer, CredentialsOfTheOtherEnd) {
     ::close(fds[1]);
 }
 
+// A listening socket at `path`.
+int listenAt(const std::string& path) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
+        ::listen(fd, 4) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// True when a connection waits on the listening socket `fd`.
+bool accepted(int fd) {
+    const int c = ::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
+    if (c < 0) return false;
+    ::close(c);
+    return true;
+}
+
+// The launcher's private directory with its socket, and a decoy of the same shape the user
+// could point the names at.
 class LinuxSocketPlaceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _dir = fs::temp_directory_path() / ("vellvpn-place-" + std::to_string(::getpid()));
-        fs::remove_all(_dir);
-        fs::create_directory(_dir);
-        fs::permissions(_dir, fs::perms::owner_all);
-        _path = (_dir / ("VellVPN-" + hex48)).string();
-        _fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un addr{};
-        addr.sun_family = AF_UNIX;
-        std::memcpy(addr.sun_path, _path.c_str(), _path.size() + 1);
-        ASSERT_EQ(::bind(_fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr), 0);
+        _root = fs::temp_directory_path() / ("vellvpn-place-" + std::to_string(::getpid()));
+        fs::remove_all(_root);
+        fs::create_directory(_root);
+        _dir = _root / "launcher";
+        _decoy = _root / "decoy";
+        for (const auto& d : {_dir, _decoy}) {
+            fs::create_directory(d);
+            fs::permissions(d, fs::perms::owner_all, fs::perm_options::replace);
+        }
+        _path = (_dir / _name).string();
+        _fd = listenAt(_path);
+        _decoyFd = listenAt((_decoy / _name).string());
+        ASSERT_GE(_fd, 0);
+        ASSERT_GE(_decoyFd, 0);
     }
     void TearDown() override {
         ::close(_fd);
-        fs::remove_all(_dir);
-        fs::remove(fs::temp_directory_path() / "vellvpn-place-link");
+        ::close(_decoyFd);
+        fs::remove_all(_root);
     }
+    const std::string _name = "VellVPN-" + hex48;
+    fs::path _root;
     fs::path _dir;
+    fs::path _decoy;
     std::string _path;
     int _fd = -1;
+    int _decoyFd = -1;
 };
 
 TEST_F(LinuxSocketPlaceTest, PrivateDirectoryOfTheUserOnly) {
-    EXPECT_EQ(checkSocketPlace(_path, ::geteuid()), "");
-    EXPECT_EQ(checkSocketPlace(_path, ::geteuid() + 1), identityErrors::unsafeSocket);
+    EXPECT_TRUE(openSocketPlace(_path, ::geteuid()).ok());
+    EXPECT_EQ(openSocketPlace(_path, ::geteuid() + 1).err, identityErrors::unsafeSocket);
 
-    const fs::path link = fs::temp_directory_path() / "vellvpn-place-link";
+    const fs::path link = _root / "link";
     fs::create_directory_symlink(_dir, link);
-    EXPECT_EQ(checkSocketPlace((link / ("VellVPN-" + hex48)).string(), ::geteuid()),
+    EXPECT_EQ(openSocketPlace((link / _name).string(), ::geteuid()).err,
+              identityErrors::unsafeSocket);
+
+    fs::create_symlink(_decoy / _name, _dir / "VellVPN-linked");
+    EXPECT_EQ(openSocketPlace((_dir / "VellVPN-linked").string(), ::geteuid()).err,
               identityErrors::unsafeSocket);
 
     fs::permissions(_dir, fs::perms::owner_all | fs::perms::others_exec);
-    EXPECT_EQ(checkSocketPlace(_path, ::geteuid()), identityErrors::unsafeSocket);
+    EXPECT_EQ(openSocketPlace(_path, ::geteuid()).err, identityErrors::unsafeSocket);
+}
+
+TEST_F(LinuxSocketPlaceTest, ConnectsToTheCheckedSocketWhateverTheNamesSayLater) {
+    // What the user can do between the check and the connect: the directory, or the socket's
+    // name in it, becomes a symbolic link to the decoy.
+    const std::pair<const char*, std::function<void()>> swaps[] = {
+        {"directory",
+         [&] {
+             fs::rename(_dir, _root / "moved");
+             fs::create_directory_symlink(_decoy, _dir);
+         }},
+        {"socket name",
+         [&] {
+             fs::rename(_path, _dir / "moved");
+             fs::create_symlink(_decoy / _name, _path);
+         }},
+    };
+    for (const auto& [what, swap] : swaps) {
+        TearDown();
+        SetUp();
+        auto place = openSocketPlace(_path, ::geteuid());
+        ASSERT_TRUE(place.ok()) << what;
+        swap();
+        const uniqueFd client(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        ASSERT_EQ(connectToPlace(client.get(), place.value), 0) << what << ": " << errno;
+        EXPECT_TRUE(accepted(_fd)) << what;
+        EXPECT_FALSE(accepted(_decoyFd)) << what;
+    }
 }
 
 TEST(LinuxBroker, RefusesABadCommandLineBeforeTouchingTheSocket) {

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include <fcntl.h>
@@ -109,6 +110,8 @@ TEST(LinuxRelay, AStopRequestEndsItLikeTheEndOfInput) {
 
 // A launcher whose broker is a stand-in program; records where its socket was.
 struct launchRun {
+    // Set by the launcher's thread; read by another while it runs.
+    std::mutex lock;
     std::string socketPath;
     launcherSetup setup;
     pipeEnds in, out;
@@ -120,9 +123,14 @@ struct launchRun {
         setup.in = in.read;
         setup.out = out.write;
         setup.brokerCommand = [this, broker](const std::string& path, pid_t) {
+            const std::lock_guard held(lock);
             socketPath = path;
             return broker;
         };
+    }
+    std::string path() {
+        const std::lock_guard held(lock);
+        return socketPath;
     }
 };
 
@@ -147,12 +155,13 @@ TEST(LinuxLauncher, AStrangerOnTheSocketIsRefusedAndNothingIsRelayed) {
     run.setup.connectLimit = 5s;
     std::string seen = "unset";
     std::thread stranger([&] {
-        while (run.socketPath.empty() || !fs::exists(run.socketPath))
+        std::string path;
+        while ((path = run.path()).empty() || !fs::exists(path))
             std::this_thread::sleep_for(5ms);
         const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
-        std::memcpy(addr.sun_path, run.socketPath.c_str(), run.socketPath.size() + 1);
+        std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) == 0)
             seen = readAll(fd);
         ::close(fd);

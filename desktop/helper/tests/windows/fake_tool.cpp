@@ -6,8 +6,12 @@
 //   stdin           reads standard input to its end and prints the byte count
 //   echo-pipe NAME  connects to the pipe and echoes it until it ends
 //   echo-once NAME  connects to the pipe, echoes one read, and exits
+//   env             prints each environment entry on its own line (UTF-8)
+//   set-event H     signals the event whose handle value is H (decimal), if it has one
 #include <windows.h>
 
+#include <cstdint>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -79,6 +83,18 @@ int wmain(int argc, wchar_t** argv) {
                got > 0)
             total += got;
         put(out, std::to_string(total));
+        return 0;
+    }
+    if (mode == L"env") {
+        wchar_t* block = GetEnvironmentStringsW();
+        for (const wchar_t* entry = block; *entry != L'\0'; entry += wcslen(entry) + 1)
+            put(out, utf8(entry) + "\n");
+        FreeEnvironmentStringsW(block);
+        return 0;
+    }
+    if (mode == L"set-event" && argc == 3) {
+        const auto value = static_cast<std::uintptr_t>(_wcstoui64(argv[2], nullptr, 10));
+        put(out, SetEvent(reinterpret_cast<HANDLE>(value)) ? "set" : "no handle");
         return 0;
     }
     if ((mode == L"echo-pipe" || mode == L"echo-once") && argc == 3)
