@@ -1,26 +1,16 @@
 // The real app core without a window, driven line by line for the whole-system tests: each
 // line on standard input names one controller action; each answer is one JSON line with the
-// state the screens would show. Composed as the app composes it, against the development
+// state the screens would show. Composed by the app's own composition, against the development
 // control plane.
-#include "api/control_plane.h"
-#include "api/endpoint_repository.h"
+#include "composition.h"
 #include "controller.h"
 #include "models/persona.h"
-#include "security/credential_store.h"
-#include "security/desktop_vault.h"
-#include "security/preferences.h"
-#include "security/preferences_store.h"
-#include "security/secure_store.h"
-#include "vpn/desktop_vpn_adapter.h"
-#include "vpn/network_settings.h"
-#include "vpn/process_tunnel_transport.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSocketNotifier>
-#include <QTextStream>
 #include <qcoro/qcorotimer.h>
 
 #include <unistd.h>
@@ -176,25 +166,20 @@ int main(int argc, char** argv) {
     parser.addOptions({api, ca, token, preferencesFile});
     parser.process(app);
 
-    QFile caFile(parser.value(ca));
-    if (!caFile.open(QIODevice::ReadOnly)) {
-        QTextStream(stderr) << "cannot read " << parser.value(ca) << "\n";
-        return 1;
+    std::optional<Composition> composition;
+    try {
+        QFile caFile(parser.value(ca));
+        if (!caFile.open(QIODevice::ReadOnly))
+            throw std::runtime_error("cannot read " + parser.value(ca).toStdString());
+        CompositionSettings settings;
+        settings.baseUrl = QUrl(parser.value(api));
+        settings.client.pilotAccessToken = parser.value(token);
+        settings.client.caCertificates = QSslCertificate::fromData(caFile.readAll(), QSsl::Pem);
+        settings.preferencesFile = parser.value(preferencesFile);
+        composition.emplace(settings);
+    } catch (const std::exception& failure) {
+        return failedStart(failure);
     }
-    ControlPlaneSettings settings;
-    settings.pilotAccessToken = parser.value(token);
-    settings.caCertificates = QSslCertificate::fromData(caFile.readAll(), QSsl::Pem);
-
-    SystemDesktopSecrets secrets;
-    DesktopCredentialStore credentials(secrets);
-    ControlPlaneClient client(QUrl(parser.value(api)), credentials, settings);
-    ApiEndpointRepository repository(client);
-    PreferencesStore preferencesStore(parser.value(preferencesFile));
-    LocalPreferences preferences(preferencesStore);
-    DesktopKeyVault vault(secrets);
-    ProcessTunnelTransport transport;
-    DesktopVpnAdapter adapter(vault, transport, openNetworkSettings);
-    AppController controller(preferences, repository, adapter, client);
-    Console console(client, controller, adapter);
+    Console console(composition->client(), composition->controller(), composition->adapter());
     return app.exec();
 }

@@ -27,6 +27,7 @@ ICONS=(
     outlined/open_in_new outlined/info outlined/refresh outlined/delete outlined/language
     outlined/help outlined/description
     outlined/visibility_off outlined/block outlined/gpp_good outlined/route
+    outlined/arrow_back
 )
 FLAGS=(in sg de gb us au nl ca)
 FONT_FACES=(Regular Medium SemiBold)

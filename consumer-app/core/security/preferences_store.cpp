@@ -14,8 +14,8 @@ namespace vell {
 PreferencesStore::PreferencesStore(QString filePath) : _filePath(std::move(filePath)) {}
 
 QString PreferencesStore::defaultFilePath() {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-           QStringLiteral("/preferences.json");
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return folder.isEmpty() ? QString() : folder + QStringLiteral("/preferences.json");
 }
 
 Json PreferencesStore::_read() const {

@@ -16,7 +16,7 @@ class PreferencesStore {
 public:
     explicit PreferencesStore(QString filePath);
 
-    // The file in the per-user application data folder.
+    // The file in the per-user application data folder; empty when the platform has none.
     static QString defaultFilePath();
 
     std::optional<QString> readText(const QString& key) const;

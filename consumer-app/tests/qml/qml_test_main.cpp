@@ -1,3 +1,4 @@
+#include "controller_fixture.h"
 #include "ui_toolkit.h"
 
 #include <QObject>
@@ -12,7 +13,11 @@ class Setup : public QObject {
 
 public slots:
     void applicationAvailable() { vell::prepareUiToolkit(); }
-    void qmlEngineAvailable(QQmlEngine* engine) { vell::addModuleImportPath(*engine); }
+    void qmlEngineAvailable(QQmlEngine* engine) {
+        vell::addModuleImportPath(*engine);
+        qmlRegisterType<vell::test::ControllerFixture>("VellVPN.Testing", 1, 0,
+                                                       "ControllerFixture");
+    }
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(vellvpn_qml, Setup)

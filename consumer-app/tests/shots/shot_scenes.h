@@ -8,6 +8,8 @@ namespace vell::shots {
 // list `shotStates` (state names); each is rendered, and the default state when it has none.
 inline constexpr std::array kScenes{
     "ComponentsGallery",
+    "Shell",
+    "PrivacyScreenScene",
 };
 
 // Both sides of the window width at which the shell switches from the bottom bar to the rail.

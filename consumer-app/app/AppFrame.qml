@@ -1,0 +1,25 @@
+import QtQuick
+import VellVPN
+
+// What the window holds: the page stack with the shell at its bottom, under the deletion lock.
+DeletionOverlay {
+    id: frame
+
+    property var controller
+    readonly property alias shell: shell
+    property alias homePage: shell.homePage
+    property alias locationsPage: shell.locationsPage
+    property alias settingsPage: shell.settingsPage
+    property alias onboardingPage: shell.onboardingPage
+
+    deleting: controller.deleting
+
+    PageStack {
+        anchors.fill: parent
+        initialItem: shell
+    }
+    Root {
+        id: shell
+        controller: frame.controller
+    }
+}

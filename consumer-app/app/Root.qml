@@ -1,0 +1,246 @@
+import QtQuick
+import QtQuick.Layouts
+import VellVPN
+import "pages.js" as Pages
+
+// The shell: chooses what the window shows from the controller's state (start-up view,
+// disclosure, onboarding or the three main pages), lays out the navigation for the window's
+// width, refreshes when the window becomes active again and owns the main button's decision.
+Item {
+    id: root
+
+    property var controller
+    // The selected main page: 0 Home, 1 Locations, 2 Settings. Lives as long as the window.
+    property int _pageIndex: 0
+    // The pages in the shell's slots; the QML tests put simple pages of their own in them.
+    property Component homePage: null
+    property Component locationsPage: null
+    property Component settingsPage: null
+    property Component onboardingPage: null
+    property Component privacyScreen: Component {
+        PrivacyScreen {}
+    }
+
+    readonly property bool _desktop: controller.isDesktopPlatform
+    readonly property bool wide: _desktop && width >= ShellTexts.wideFrom
+    readonly property bool navigation: controller.initialized && controller.persona !== ""
+    // What the window shows, in the order the conditions are tried.
+    readonly property string content: !controller.initialized ? "startup"
+                                      : !controller.disclosureAccepted && !controller.consentDeferred ? "disclosure"
+                                      : controller.persona === "" ? "onboarding" : "main"
+    readonly property var destinations: [
+        { key: "home", label: ShellTexts.home, icon: "outlined/home", selectedIcon: "filled/home" },
+        { key: "locations", label: ShellTexts.locations, icon: "outlined/public",
+          selectedIcon: "outlined/public" },
+        { key: "settings", label: ShellTexts.settings, icon: "outlined/settings",
+          selectedIcon: "outlined/settings" }
+    ]
+    property bool _seenActive: false
+
+    // The main button: disconnects an established connection or stops an attempt; otherwise
+    // connects, first asking for consent on the privacy page when it is missing. Does nothing
+    // while installation data is deleted.
+    function _toggle() {
+        const c = root.controller;
+        if (c.deleting)
+            return;
+        if (c.statusEstablished || c.busy) {
+            c.disconnect(null);
+            return;
+        }
+        if (c.disclosureAccepted) {
+            c.connect(null);
+            return;
+        }
+        Pages.open(root, root.privacyScreen, { consentMode: true }, result => {
+            if (result !== true || c.deleting)
+                return;
+            c.acceptDisclosure(answer => {
+                if (answer.ok)
+                    c.connect(null);
+            });
+        });
+    }
+
+    // The window became active again.
+    function _resumed() {
+        root.controller.refresh(null);
+    }
+
+    Component.onCompleted: root.controller.initialize(null)
+
+    Connections {
+        target: root.Window.window
+        function onActiveChanged() {
+            if (!root.Window.window.active)
+                return;
+            if (root._seenActive)
+                root._resumed();
+            root._seenActive = true;
+        }
+    }
+
+    PageBody {
+        anchors.fill: parent
+
+        Item {
+            NavigationRail {
+                id: rail
+                objectName: "navigation-rail"
+                visible: root.wide && root.navigation
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                width: visible ? implicitWidth : 0
+                destinations: root.destinations
+                currentIndex: root._pageIndex
+                onChosen: index => root._pageIndex = index
+            }
+            Rectangle {
+                id: divider
+                objectName: "navigation-divider"
+                visible: rail.visible
+                anchors.left: rail.right
+                anchors.top: parent.top
+                anchors.bottom: parent.bottom
+                width: visible ? 1 : 0
+                color: Theme.divider.color
+            }
+            Item {
+                id: area
+                anchors.left: divider.right
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.bottom: bar.visible ? bar.top : parent.bottom
+
+                Item {
+                    id: column
+                    objectName: "shell-content"
+                    anchors.top: parent.top
+                    anchors.bottom: parent.bottom
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: root._desktop ? Math.min(area.width, root.controller.persona === ""
+                                                                ? ShellTexts.widthBeforeOnboarding
+                                                                : ShellTexts.widthAfterOnboarding)
+                                         : area.width
+
+                    ColumnLayout {
+                        objectName: "startup-view"
+                        visible: root.content === "startup"
+                        anchors.centerIn: parent
+                        spacing: 24
+
+                        Shield {
+                            Layout.alignment: Qt.AlignHCenter
+                        }
+                        Wordmark {
+                            Layout.alignment: Qt.AlignHCenter
+                            size: 30
+                        }
+                        ProgressRing {
+                            Layout.alignment: Qt.AlignHCenter
+                            strokeWidth: 2
+                            Accessible.name: ShellTexts.starting
+                        }
+                    }
+                    Loader {
+                        objectName: "disclosure-slot"
+                        anchors.fill: parent
+                        active: root.content === "disclosure"
+                        sourceComponent: PrivacyDisclosure {
+                            consentMode: true
+                            accept: done => root.controller.acceptDisclosure(done)
+                            decline: () => root.controller.deferConsent()
+                        }
+                    }
+                    Loader {
+                        id: onboarding
+                        objectName: "onboarding-slot"
+                        anchors.fill: parent
+                        active: root.content === "onboarding"
+                        sourceComponent: root.onboardingPage
+                        // The first-run form: its choice is stored, then Home is selected.
+                        onLoaded: item.submit = (persona, done) => {
+                            root.controller.completeOnboarding(persona, answer => {
+                                root._pageIndex = 0;
+                                done(answer);
+                            });
+                        }
+                    }
+                    StackLayout {
+                        objectName: "main-pages"
+                        anchors.fill: parent
+                        visible: root.content === "main"
+                        currentIndex: root._pageIndex
+
+                        Loader {
+                            id: home
+                            objectName: "home-slot"
+                            active: root.content === "main"
+                            sourceComponent: root.homePage
+                        }
+                        Loader {
+                            id: locations
+                            objectName: "locations-slot"
+                            active: root.content === "main"
+                            sourceComponent: root.locationsPage
+                        }
+                        Loader {
+                            id: settings
+                            objectName: "settings-slot"
+                            active: root.content === "main"
+                            sourceComponent: root.settingsPage
+                        }
+                    }
+                }
+            }
+            NavigationBar {
+                id: bar
+                objectName: "navigation-bar"
+                visible: !root.wide && root.navigation
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                destinations: root.destinations
+                currentIndex: root._pageIndex
+                onChosen: index => root._pageIndex = index
+            }
+        }
+    }
+
+    // What the shell hands to the screens in its slots.
+    Binding {
+        when: home.item !== null
+        target: home.item
+        property: "controller"
+        value: root.controller
+    }
+    Binding {
+        when: locations.item !== null
+        target: locations.item
+        property: "controller"
+        value: root.controller
+    }
+    Binding {
+        when: settings.item !== null
+        target: settings.item
+        property: "controller"
+        value: root.controller
+    }
+    Connections {
+        target: home.item
+        ignoreUnknownSignals: true
+        function onChooseLocation() {
+            root._pageIndex = 1;
+        }
+        function onToggleConnection() {
+            root._toggle();
+        }
+    }
+    Connections {
+        target: locations.item
+        ignoreUnknownSignals: true
+        function onSelected() {
+            root._pageIndex = 0;
+        }
+    }
+}

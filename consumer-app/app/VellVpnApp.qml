@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Controls
+import VellVPN
+
+// The app's window: title, theme and the page stack with the shell at its bottom, all under the
+// deletion lock. A close during a deletion waits until the deletion has ended, so the service's
+// deletion and the local clear are never cut apart.
+ApplicationWindow {
+    id: app
+
+    property var controller
+    property bool _closeAfterDeletion: false
+
+    title: ShellTexts.appTitle
+    width: 1100
+    height: 760
+    minimumWidth: 360
+    minimumHeight: 480
+    visible: true
+    color: Theme.pageBackground
+
+    onClosing: close => {
+        if (!app.controller.deleting)
+            return;
+        close.accepted = false;
+        app._closeAfterDeletion = true;
+    }
+
+    SystemColorScheme {
+        id: systemScheme
+    }
+    Binding {
+        target: Theme
+        property: "systemDark"
+        value: systemScheme.dark
+    }
+    Binding {
+        target: Theme
+        property: "appearance"
+        value: app.controller.appearanceName
+    }
+    Connections {
+        target: app.controller
+        function onChanged() {
+            if (app._closeAfterDeletion && !app.controller.deleting)
+                Qt.callLater(app.close);
+        }
+    }
+
+    AppFrame {
+        anchors.fill: parent
+        controller: app.controller
+        closing: app._closeAfterDeletion
+    }
+}

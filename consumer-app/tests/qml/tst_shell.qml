@@ -1,0 +1,303 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import VellVPN
+import VellVPN.Testing
+
+// The shell over a real controller with the scripted back end and the development service.
+Item {
+    id: top
+    width: 1000
+    // Tall enough for the whole disclosure.
+    height: 1500
+
+    Component {
+        id: fixtureComponent
+        ControllerFixture {}
+    }
+    // Simple pages in the shell's slots: a button that counts its presses, and the signals the
+    // real screens give the shell.
+    Component {
+        id: testPage
+        Item {
+            property var controller
+            property int presses: 0
+            property var submit
+            signal chooseLocation
+            signal toggleConnection
+            signal selected
+
+            Button {
+                objectName: "page-button"
+                text: "Press"
+                onClicked: parent.presses++
+            }
+        }
+    }
+    Component {
+        id: frameComponent
+        AppFrame {
+            anchors.fill: parent
+            homePage: testPage
+            locationsPage: testPage
+            settingsPage: testPage
+            onboardingPage: testPage
+        }
+    }
+
+    Component {
+        id: appComponent
+        VellVpnApp {}
+    }
+
+    TestCase {
+        id: test
+        name: "Shell"
+        when: windowShown
+
+        property var fixture
+        property var frame
+
+        function init() {
+            top.width = 1000;
+            fixture = createTemporaryObject(fixtureComponent, test);
+        }
+        // The shell goes before the controller it reads.
+        function cleanup() {
+            if (frame)
+                frame.destroy();
+            frame = null;
+            wait(0);
+        }
+
+        // Starts the shell over the fixture's controller and waits until it has started.
+        function start() {
+            frame = createTemporaryObject(frameComponent, top, { controller: fixture.controller });
+            tryCompare(fixture.controller, "initialized", true);
+            tryCompare(fixture.controller, "loading", false);
+        }
+        function startMain() {
+            fixture.storeConsent();
+            fixture.storePersona("gaming");
+            start();
+            tryVerify(() => fixture.controller.selectedEndpointId !== "");
+            compare(frame.shell.content, "main");
+        }
+        function visibleItem(name) {
+            const item = findChild(frame, name);
+            return item !== null && item.visible && item.width > 0;
+        }
+        function page(index) {
+            return findChild(frame, ["home-slot", "locations-slot", "settings-slot"][index]).item;
+        }
+
+        function test_contentFollowsTheControllerInOrder() {
+            fixture.hold("getStatus");
+            startHeld();
+            verify(visibleItem("startup-view"));
+            verify(!visibleItem("navigation-bar") && !visibleItem("navigation-rail"));
+            fixture.release("getStatus");
+            tryCompare(frame.shell, "content", "disclosure");
+            verify(!visibleItem("startup-view"));
+            // "Not now" defers consent: onboarding, still without navigation and nothing sent.
+            mouseClick(findChild(frame, "disclosure-decline"));
+            compare(frame.shell.content, "onboarding");
+            verify(!visibleItem("navigation-bar") && !visibleItem("navigation-rail"));
+            compare(fixture.requests("GET", "/v1/endpoints"), 0);
+        }
+        function startHeld() {
+            frame = createTemporaryObject(frameComponent, top, { controller: fixture.controller });
+            tryVerify(() => fixture.waiting("getStatus"));
+        }
+
+        // A returning user whose consent is missing sees the disclosure with navigation.
+        function test_disclosureWithNavigationForAReturningUser() {
+            fixture.storePersona("gaming");
+            start();
+            compare(frame.shell.content, "disclosure");
+            verify(visibleItem("navigation-rail"));
+        }
+
+        function test_navigationSwitchesAtTheThresholdAndKeepsThePage() {
+            startMain();
+            top.width = 900;
+            verify(visibleItem("navigation-rail"));
+            verify(visibleItem("navigation-divider"));
+            verify(!visibleItem("navigation-bar"));
+            mouseClick(findChild(frame, "rail-settings"));
+            compare(frame.shell._pageIndex, 2);
+            top.width = 899;
+            verify(visibleItem("navigation-bar"));
+            verify(!visibleItem("navigation-rail"));
+            compare(frame.shell._pageIndex, 2);
+            verify(page(2).visible && !page(0).visible);
+            mouseClick(findChild(frame, "bar-locations"));
+            compare(frame.shell._pageIndex, 1);
+            top.width = 900;
+            compare(frame.shell._pageIndex, 1);
+            verify(page(1).visible);
+        }
+
+        function test_contentWidthBeforeAndAfterOnboarding() {
+            fixture.storeConsent();
+            start();
+            compare(frame.shell.content, "onboarding");
+            compare(findChild(frame, "shell-content").width, 540);
+            fixture.controller.completeOnboarding("privacy", null);
+            tryCompare(frame.shell, "content", "main");
+            compare(findChild(frame, "shell-content").width, 720);
+            top.width = 600;
+            compare(findChild(frame, "shell-content").width, 600);
+        }
+
+        function test_pagesKeepTheirStateAndTheHomeSignalsReachTheShell() {
+            startMain();
+            page(2).presses = 5;
+            page(0).chooseLocation();
+            compare(frame.shell._pageIndex, 1);
+            page(1).selected();
+            compare(frame.shell._pageIndex, 0);
+            compare(page(2).presses, 5);
+            compare(page(0).controller, fixture.controller);
+            // Each page fills the content column.
+            const content = findChild(frame, "shell-content");
+            compare(page(0).width, content.width);
+            compare(page(0).height, content.height);
+        }
+
+        function test_deletionBlocksPointerAndKeyboardAndTheToggle() {
+            startMain();
+            const button = findChild(page(0), "page-button");
+            button.forceActiveFocus();
+            fixture.hold("disconnect");
+            fixture.controller.deleteInstallationData(null);
+            tryVerify(() => fixture.waiting("disconnect"));
+            verify(fixture.controller.deleting);
+            verify(visibleItem("deletion-layer"));
+            compare(findChild(frame, "deletion-text").text, "Deleting installation data…");
+            mouseClick(button);
+            keyClick(Qt.Key_Space);
+            keyClick(Qt.Key_Return);
+            compare(page(0).presses, 0);
+            const calls = fixture.adapterCalls().length;
+            page(0).toggleConnection();
+            compare(fixture.adapterCalls().length, calls);
+            fixture.release("disconnect");
+            tryCompare(fixture.controller, "deleting", false);
+            verify(!visibleItem("deletion-layer"));
+            // After the deletion: onboarding, with the last page index kept.
+            compare(frame.shell.content, "onboarding");
+            const onboarding = findChild(frame, "onboarding-slot").item;
+            mouseClick(findChild(onboarding, "page-button"));
+            compare(onboarding.presses, 1);
+        }
+
+        function test_toggleWhileConnectingDisconnects() {
+            startMain();
+            fixture.report("connecting");
+            tryCompare(fixture.controller, "statusPhase", "connecting");
+            page(0).toggleConnection();
+            tryVerify(() => fixture.adapterCalls().indexOf("disconnect") >= 0);
+            verify(fixture.adapterCalls().indexOf("prepare") < 0);
+        }
+
+        function test_toggleConnectsAndDisconnects() {
+            startMain();
+            page(0).toggleConnection();
+            tryVerify(() => fixture.adapterCalls().indexOf("prepare") >= 0);
+            tryVerify(() => fixture.adapterCalls().some(c => c.startsWith("connect ")));
+            fixture.report("connected");
+            tryCompare(fixture.controller, "statusEstablished", true);
+            page(0).toggleConnection();
+            tryVerify(() => fixture.adapterCalls().indexOf("disconnect") >= 0);
+        }
+
+        // Without consent the main button asks on the privacy page first.
+        function startDeferred() {
+            fixture.storePersona("gaming");
+            start();
+            fixture.controller.deferConsent();
+            compare(frame.shell.content, "main");
+        }
+        function privacyScreen() {
+            return findChild(frame, "page-stack").currentItem;
+        }
+
+        function test_toggleWithoutConsentClosedWithoutAgreeingDoesNothing_data() {
+            return [{ tag: "back button", close: () => mouseClick(findChild(privacyScreen(), "page-back")) },
+                    { tag: "Escape", close: () => keyClick(Qt.Key_Escape) },
+                    { tag: "Not now", close: () => mouseClick(findChild(privacyScreen(), "disclosure-decline")) }];
+        }
+        function test_toggleWithoutConsentClosedWithoutAgreeingDoesNothing(data) {
+            startDeferred();
+            const calls = fixture.adapterCalls();
+            page(0).toggleConnection();
+            const screen = privacyScreen();
+            compare(screen.title, "Privacy & VPN use");
+            compare(findChild(screen, "disclosure-accept").text, "Agree & continue");
+            data.close();
+            compare(privacyScreen(), frame.shell);
+            wait(100);
+            compare(fixture.adapterCalls(), calls);
+            compare(fixture.controller.statusPhase, "disconnected");
+            verify(!fixture.controller.disclosureAccepted);
+            compare(fixture.requests("GET", "/v1/endpoints"), 0);
+        }
+
+        function test_toggleWithoutConsentAgreeRecordsConsentThenConnects() {
+            startDeferred();
+            page(0).toggleConnection();
+            mouseClick(findChild(privacyScreen(), "disclosure-accept"));
+            compare(privacyScreen(), frame.shell);
+            tryCompare(fixture.controller, "disclosureAccepted", true);
+            tryVerify(() => fixture.adapterCalls().indexOf("prepare") >= 0);
+        }
+
+        function test_toggleDoesNotConnectWhenRecordingConsentFails() {
+            startDeferred();
+            page(0).toggleConnection();
+            fixture.damagePreferences();
+            mouseClick(findChild(privacyScreen(), "disclosure-accept"));
+            wait(300);
+            verify(!fixture.controller.disclosureAccepted);
+            verify(fixture.adapterCalls().indexOf("prepare") < 0);
+        }
+
+        function test_resumeDuringARefreshStartsNoSecondRefresh() {
+            startMain();
+            compare(fixture.requests("GET", "/v1/endpoints"), 1);
+            fixture.delay("/v1/endpoints", 800);
+            frame.shell._resumed();
+            tryCompare(fixture.controller, "loading", true);
+            frame.shell._resumed();
+            tryCompare(fixture.controller, "loading", false, 5000);
+            compare(fixture.requests("GET", "/v1/endpoints"), 2);
+        }
+
+        // A close during a deletion waits for its end and says so; the window then closes.
+        function test_closingTheWindowWaitsForTheDeletion() {
+            fixture.storeConsent();
+            fixture.storePersona("gaming");
+            const app = createTemporaryObject(appComponent, null, { controller: fixture.controller });
+            compare(app.title, "VellVPN");
+            tryCompare(fixture.controller, "initialized", true);
+            tryCompare(fixture.controller, "loading", false);
+            fixture.hold("disconnect");
+            fixture.controller.deleteInstallationData(null);
+            tryVerify(() => fixture.waiting("disconnect"));
+            const closing = findChild(app.contentItem, "deletion-closing");
+            verify(!closing.visible);
+            app.close();
+            wait(50);
+            verify(app.visible);
+            verify(closing.visible);
+            compare(closing.text, "VellVPN closes when the deletion has finished.");
+            fixture.release("disconnect");
+            tryCompare(app, "visible", false);
+            verify(!fixture.controller.deleting);
+            compare(fixture.controller.persona, "");
+            app.destroy();
+            wait(0);
+        }
+    }
+}
