@@ -111,17 +111,17 @@ first_run_to_connected() {
     shot 1-disclosure
     drive press --role "push button" "Agree & continue" >/dev/null
     drive wait --role "push button" --timeout 120 "Get started" >/dev/null
-    drive press "~Privacy" >/dev/null
+    drive press --role "radio button" "Privacy" >/dev/null
     shot 2-onboarding
     drive press --role "push button" "Get started" >/dev/null
     drive wait --role "push button" --timeout 30 "Connect" >/dev/null
     shot 3-home
     drive press --role "push button" "Change" >/dev/null
-    drive wait "~Singapore" >/dev/null
+    drive wait --role "push button" "Singapore" >/dev/null
     shot 4-locations
-    drive press "~Singapore" >/dev/null
+    drive press --role "push button" "Singapore" >/dev/null
     drive wait --role "push button" "Connect" >/dev/null
-    drive wait "~Singapore, Singapore" >/dev/null
+    drive wait --role "push button" "Singapore, Singapore" >/dev/null
     shot 5-location-chosen
     drive press --role "push button" "Connect" >/dev/null
     drive wait --role "$STATUS_ROLES" --timeout 60 "Connected" >/dev/null
