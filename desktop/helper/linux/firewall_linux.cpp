@@ -14,6 +14,14 @@ std::string dnsRules(const std::string& gateway) {
                       " drop\n\t\tmeta nfproto ipv6 meta l4proto { tcp, udp } th dport 53 drop\n"});
 }
 
+// What keeps the host on its link: DHCP, DHCPv6, neighbour and router discovery and the
+// multicast reports that neighbour discovery relies on.
+constexpr const char* linkKeeping =
+    "\t\tudp sport 68 udp dport 67 accept\n"
+    "\t\tudp sport 546 udp dport 547 accept\n"
+    "\t\ticmpv6 type { nd-router-solicit, nd-neighbor-solicit, nd-neighbor-advert, "
+    "mld-listener-report, mld2-listener-report } accept\n";
+
 } // namespace
 
 std::string firewallRuleset(const std::string& gateway) {
@@ -32,12 +40,7 @@ std::string firewallRuleset(const std::string& gateway) {
         " accept\n",
         dns,
         tunnel,
-        // What keeps the host on its link: DHCP, DHCPv6, neighbour and router discovery and
-        // the multicast reports that neighbour discovery relies on.
-        "\t\tudp sport 68 udp dport 67 accept\n",
-        "\t\tudp sport 546 udp dport 547 accept\n",
-        "\t\ticmpv6 type { nd-router-solicit, nd-neighbor-solicit, nd-neighbor-advert, "
-        "mld-listener-report, mld2-listener-report } accept\n",
+        linkKeeping,
         "\t}\n",
         // Traffic the host routes for others (containers, virtual machines) leaks the same way.
         "\tchain forward {\n\t\ttype filter hook forward priority 0; policy drop;\n",

@@ -67,7 +67,7 @@ public:
     error startUserspace(const char* name) override {
         // Until a stale socket is gone, its presence would pass for the new daemon being ready.
         const std::string control = controlSocket(name);
-        const error cleared = clearStaleSocket(control);
+        error cleared = clearStaleSocket(control);
         if (!cleared.empty()) return cleared;
         auto child = spawnProcess(n::wireguardGo, {"-f", name}, {});
         if (!child.ok()) return child.err;
