@@ -18,6 +18,7 @@ APP_GATEWAY=10.70.1.1 # the development control plane's first gateway
 WORK=$(mktemp -d /tmp/vellvpn-e2e.XXXXXX)
 HOLDERS=()
 LAUNCHERS=()
+CLEANUP_PATHS=() # made outside WORK by a case, removed at the end
 CLI= SRV= RTR=
 
 fail() {
@@ -51,20 +52,23 @@ cleanup() {
     done
     for holder in "${HOLDERS[@]}"; do kill -KILL "$holder" 2>/dev/null; done
     wait 2>/dev/null
-    rm -rf "$WORK"
+    rm -rf "$WORK" "${CLEANUP_PATHS[@]}"
     host_unchanged || status=1
     exit $status
 }
 
 host_state() {
     ip -o link show | awk '{print $2}'
+    ip -br addr
     ip -4 rule; ip -6 rule; ip -4 route show table all; ip -6 route show table all
     cat /etc/resolv.conf
+    ! command -v nft >/dev/null || nft list ruleset
 }
 
 HOST_BEFORE=$(host_state)
 host_unchanged() {
     [ "$(host_state)" = "$HOST_BEFORE" ] || { echo "FAIL: the host's network state changed" >&2; return 1; }
+    log "the host's network is as before"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
@@ -376,6 +380,7 @@ daemon_of() {
 E2E_DIR=/opt/vellvpn-e2e
 PILOT_TOKEN=e2e-pilot-token-0123456789abcdefghijkl
 
+# start_control_plane [OPTION...]: the options go after the defaults, so they override them.
 start_control_plane() {
     cli install -d -m 0700 "$E2E_DIR"
     cat >"$WORK/peer-command" <<SCRIPT
@@ -393,7 +398,7 @@ SCRIPT
     install_in_client "$DEV_CONTROL_PLANE" "$E2E_DIR/vellvpn-dev-control-plane" 0700
     cli "$E2E_DIR/vellvpn-dev-control-plane" --port 0 --difficulty 20 --pilot-token "$PILOT_TOKEN" \
         --ca-out "$E2E_DIR/ca.pem" --tunnel-endpoint "$SERVER_IP:51820" \
-        --tunnel-server-key "$SRV_PUB" --peer-command "$E2E_DIR/peer-command" \
+        --tunnel-server-key "$SRV_PUB" --peer-command "$E2E_DIR/peer-command" "$@" \
         >"$WORK/control-plane.out" 2>"$WORK/control-plane.err" &
     LAUNCHERS+=("$!")
     for _ in $(seq 500); do

@@ -5,6 +5,7 @@ set -euo pipefail
 CASE=$1
 export HELPER_BUILT=$2
 . "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/window.sh"
 
 # hello, connect, connected with a handshake time, traffic through the tunnel, disconnect, and
 # nothing left; the launcher ends when the app closes its input.
@@ -345,6 +346,29 @@ SCRIPT
     assert_clean
 }
 
+# The real window through first run to connected and back, pressed over its accessibility
+# tree: the server's peer list follows the registration, the tunnel carries traffic, and the
+# client side is clean again after the disconnect.
+case_window_first_run() {
+    setup flat
+    srv wg set wg0 peer "$CLI_PUB" remove
+    srv ip addr add "$APP_GATEWAY/24" dev wg0
+    start_control_plane_for_window
+    start_window
+    drive wait --role "push button" --timeout 60 "Agree & continue" >/dev/null
+    BASELINE=$(client_state) # now with the window's display, home and session in /tmp
+    first_run_to_connected
+    local peers
+    peers=$(server_peers)
+    [[ $peers =~ ^[A-Za-z0-9+/]{43}=\ $ ]] || fail "expected one peer on the server, got: $peers"
+    expect_eq "$(peer_log)" "add ${peers% };"
+    assert_app_tunnel
+    disconnect_in_window
+    expect_eq "$(server_peers)" ""
+    expect_eq "$(peer_log)" "add ${peers% };remove ${peers% };"
+    assert_clean
+}
+
 case "$CASE" in
     connect_flat) case_connect flat ;;
     connect_routed) case_connect routed ;;
@@ -359,6 +383,7 @@ case "$CASE" in
     ipv6_off) case_ipv6_off ;;
     stale_socket) case_stale_socket ;;
     foreign_interface) case_foreign_interface ;;
+    window_first_run) case_window_first_run ;;
     *) fail "unknown case $CASE" ;;
 esac
 log "PASS $CASE"
