@@ -1,6 +1,7 @@
 // The desktop app's entry point: builds every service once, then starts the window over the
 // controller.
 #include "composition.h"
+#include "licenses_model.h"
 #include "ui_toolkit.h"
 
 #include <QGuiApplication>
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setApplicationName(QStringLiteral("VellVPN"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     vell::prepareUiToolkit();
+    vell::registerAppLicenses();
 
     std::optional<vell::Composition> composition;
     try {

@@ -1,7 +1,8 @@
 import QtQuick
 import VellVPN
 
-// What the window holds: the page stack with the shell at its bottom, under the deletion lock.
+// What the window holds: the page stack with the shell at its bottom and the window's message
+// area over it, under the deletion lock.
 DeletionOverlay {
     id: frame
 
@@ -14,9 +15,14 @@ DeletionOverlay {
 
     deleting: controller.deleting
 
-    PageStack {
+    SnackBarHost {
+        objectName: "message-area"
         anchors.fill: parent
-        initialItem: shell
+
+        PageStack {
+            anchors.fill: parent
+            initialItem: shell
+        }
     }
     Root {
         id: shell

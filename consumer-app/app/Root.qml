@@ -12,13 +12,27 @@ Item {
     property var controller
     // The selected main page: 0 Home, 1 Locations, 2 Settings. Lives as long as the window.
     property int _pageIndex: 0
-    // The pages in the shell's slots; the QML tests put simple pages of their own in them.
-    property Component homePage: null
-    property Component locationsPage: null
-    property Component settingsPage: null
-    property Component onboardingPage: null
-    property Component privacyScreen: Component {
-        PrivacyScreen {}
+    // The pages in the shell's slots; the QML tests put simple pages of their own in them. The
+    // screens need their controller when they are built, before a Binding could give it, so they
+    // take it from the shell's scope (which qmllint of Qt 6.4 cannot follow into a Component, and
+    // a bound component cannot be built by a Loader).
+    property Component homePage: Component {
+        HomeScreen {
+            controller: root.controller // qmllint disable unqualified
+        }
+    }
+    property Component locationsPage: Component {
+        LocationsScreen {
+            controller: root.controller // qmllint disable unqualified
+        }
+    }
+    property Component settingsPage: Component {
+        SettingsScreen {
+            controller: root.controller // qmllint disable unqualified
+        }
+    }
+    property Component onboardingPage: Component {
+        OnboardingScreen {}
     }
 
     readonly property bool _desktop: controller.isDesktopPlatform
@@ -52,7 +66,7 @@ Item {
             c.connect(null);
             return;
         }
-        Pages.open(root, root.privacyScreen, { consentMode: true }, result => {
+        Pages.open(root, Qt.resolvedUrl("PrivacyScreen.qml"), { consentMode: true }, result => {
             if (result !== true || c.deleting)
                 return;
             c.acceptDisclosure(answer => {
@@ -158,13 +172,6 @@ Item {
                         anchors.fill: parent
                         active: root.content === "onboarding"
                         sourceComponent: root.onboardingPage
-                        // The first-run form: its choice is stored, then Home is selected.
-                        onLoaded: item.submit = (persona, done) => {
-                            root.controller.completeOnboarding(persona, answer => {
-                                root._pageIndex = 0;
-                                done(answer);
-                            });
-                        }
                     }
                     StackLayout {
                         objectName: "main-pages"
@@ -234,6 +241,17 @@ Item {
         }
         function onToggleConnection() {
             root._toggle();
+        }
+    }
+    // The first-run form: its choice is stored, then Home is selected.
+    Connections {
+        target: onboarding.item
+        ignoreUnknownSignals: true
+        function onSubmit(persona, done) {
+            root.controller.completeOnboarding(persona, answer => {
+                root._pageIndex = 0;
+                done(answer);
+            });
         }
     }
     Connections {

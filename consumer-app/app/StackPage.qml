@@ -9,6 +9,8 @@ FocusScope {
     id: page
 
     property string title: ""
+    // A page without a title bar still closes with Escape.
+    property bool showsTitleBar: true
     default property alias body: body.data
     // Set by pages.js: called with the result once the page closes.
     property var done: null
@@ -38,45 +40,11 @@ FocusScope {
         ColumnLayout {
             spacing: 0
 
-            RowLayout {
+            TitleBar {
                 Layout.fillWidth: true
-                Layout.preferredHeight: 64
-                Layout.leftMargin: 4
-                Layout.rightMargin: 16
-                spacing: 4
-
-                ToolButton {
-                    id: back
-                    objectName: "page-back"
-                    Layout.preferredWidth: 48
-                    Layout.preferredHeight: 48
-                    Accessible.name: ShellTexts.back
-                    Accessible.role: Accessible.Button
-                    Accessible.onPressAction: clicked()
-                    ToolTip.visible: hovered
-                    ToolTip.text: ShellTexts.back
-                    onClicked: page.close(undefined)
-
-                    contentItem: VectorIcon {
-                        name: "outlined/arrow_back"
-                        size: 24
-                        color: Theme.titleBar.foreground
-                    }
-                    background: Rectangle {
-                        radius: width / 2
-                        color: Theme.titleBar.foreground
-                        opacity: back.pressed ? 0.12 : back.hovered || back.visualFocus ? 0.08 : 0
-                    }
-                }
-                StyledText {
-                    objectName: "page-title"
-                    Layout.fillWidth: true
-                    text: page.title
-                    textStyle: Theme.text.titleLarge
-                    elide: Text.ElideRight
-                    wrapMode: Text.NoWrap
-                    Accessible.role: Accessible.Heading
-                }
+                visible: page.showsTitleBar
+                title: page.title
+                onBack: page.close(undefined)
             }
             Item {
                 id: body

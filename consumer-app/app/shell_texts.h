@@ -15,7 +15,6 @@ inline constexpr char kStarting[] = "Starting VellVPN";
 inline constexpr char kDeleting[] = "Deleting installation data…";
 // Shown under kDeleting once the user has closed the window during a deletion.
 inline constexpr char kClosingAfterDeletion[] = "VellVPN closes when the deletion has finished.";
-inline constexpr char kBack[] = "Back";
 // The layout's limits, in logical pixels.
 inline constexpr int kWideFrom = 900;
 inline constexpr int kWidthBeforeOnboarding = 540;
@@ -34,7 +33,6 @@ class ShellTexts : public QObject {
     Q_PROPERTY(QString starting READ starting CONSTANT)
     Q_PROPERTY(QString deleting READ deleting CONSTANT)
     Q_PROPERTY(QString closingAfterDeletion READ closingAfterDeletion CONSTANT)
-    Q_PROPERTY(QString back READ back CONSTANT)
     Q_PROPERTY(int wideFrom READ wideFrom CONSTANT)
     Q_PROPERTY(int widthBeforeOnboarding READ widthBeforeOnboarding CONSTANT)
     Q_PROPERTY(int widthAfterOnboarding READ widthAfterOnboarding CONSTANT)
@@ -51,7 +49,6 @@ public:
     static QString closingAfterDeletion() {
         return QString::fromUtf8(shell_texts::kClosingAfterDeletion);
     }
-    static QString back() { return QString::fromUtf8(shell_texts::kBack); }
     static int wideFrom() { return shell_texts::kWideFrom; }
     static int widthBeforeOnboarding() { return shell_texts::kWidthBeforeOnboarding; }
     static int widthAfterOnboarding() { return shell_texts::kWidthAfterOnboarding; }

@@ -7,27 +7,19 @@ import VellVPN
 
 // The open-source licences the app ships. The texts are read when the page opens, never
 // before; a text that cannot be read shows why in place of the list.
-PageBody {
+StackPage {
     id: page
+
+    objectName: "licenses-page"
+    title: SettingsScreenTexts.licenses
 
     readonly property LicensesModel model: LicensesModel {}
 
     Component.onCompleted: model.load()
 
     ColumnLayout {
+        anchors.fill: parent
         spacing: 16
-
-        StyledText {
-            objectName: "license-title"
-            Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
-            Layout.topMargin: 24
-            text: SettingsScreenTexts.licenses
-            textStyle: Theme.text.headlineSmall
-            Accessible.role: Accessible.Heading
-            Accessible.name: text
-        }
 
         NoticeCard {
             objectName: "license-error"

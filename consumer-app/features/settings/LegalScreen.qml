@@ -4,7 +4,7 @@ import VellVPN
 
 // The privacy policy or the terms of use, loaded from the app's assets. Headings are marked for
 // assistive technology; every block can be selected and copied.
-Page {
+StackPage {
     id: page
 
     property int document: LegalDocument.Privacy
@@ -13,18 +13,10 @@ Page {
 
     objectName: "legal-screen"
     title: SettingsTexts.legalTitle(document)
-    contentHeight: content.status === LegalText.Ready ? column.implicitHeight + 48 : 200
 
     LegalText {
         id: content
         assetPath: SettingsTexts.legalAssetPath(page.document)
-    }
-
-    background: PageBody {}
-
-    header: TitleBar {
-        title: page.title
-        onBack: page.StackView.view.pop()
     }
 
     ProgressRing {

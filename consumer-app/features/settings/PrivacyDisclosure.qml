@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import VellVPN
-import "pages.js" as Pages
 
 // How the app handles data, and in consent mode the user's agreement. `accept` runs the main
 // button's action: it is called with a callback to call once when the action has ended, however
@@ -14,9 +13,6 @@ Item {
     property var accept: null
     property var decline: null
     property bool submitting: false
-    // The pages the links open (the Shield details and the legal documents).
-    property Component shieldPage: null
-    property Component legalPage: null
 
     function _accept() {
         const accept = disclosure.accept;
@@ -24,11 +20,6 @@ Item {
             return;
         disclosure.submitting = true;
         accept(() => disclosure.submitting = false);
-    }
-
-    function _open(page, properties) {
-        if (page)
-            Pages.open(disclosure, page, properties, null);
     }
 
     ScrollView {
@@ -81,7 +72,7 @@ Item {
                     objectName: "disclosure-shield"
                     Layout.leftMargin: -12
                     text: PrivacyTexts.shieldLink
-                    onClicked: disclosure._open(disclosure.shieldPage, {})
+                    onClicked: SettingsPages.openShieldDetails(disclosure)
                 }
                 DisclosureSection {
                     heading: PrivacyTexts.keepHeading
@@ -103,12 +94,12 @@ Item {
                     TextButton {
                         objectName: "disclosure-privacy-policy"
                         text: PrivacyTexts.privacyPolicyLink
-                        onClicked: disclosure._open(disclosure.legalPage, { document: "privacy" })
+                        onClicked: SettingsPages.openLegalDocument(disclosure, LegalDocument.Privacy)
                     }
                     TextButton {
                         objectName: "disclosure-terms"
                         text: PrivacyTexts.termsLink
-                        onClicked: disclosure._open(disclosure.legalPage, { document: "terms" })
+                        onClicked: SettingsPages.openLegalDocument(disclosure, LegalDocument.Terms)
                     }
                 }
                 FilledButton {

@@ -7,8 +7,6 @@ StackPage {
     id: screen
 
     property bool consentMode: false
-    property alias shieldPage: disclosure.shieldPage
-    property alias legalPage: disclosure.legalPage
 
     title: PrivacyTexts.screenTitle
 

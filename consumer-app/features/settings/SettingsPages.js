@@ -1,16 +1,8 @@
 .pragma library
+.import "pages.js" as Pages
 
-// Opening the settings feature's pages and its appearance dialog from any page. A page opens on
-// the nearest page stack (a StackView) above the item it is opened from.
-
-function navigatorOf(item) {
-    for (let candidate = item; candidate; candidate = candidate.parent) {
-        if (typeof candidate.push === "function" && typeof candidate.pop === "function"
-                && candidate.depth !== undefined)
-            return candidate
-    }
-    return null
-}
+// Opening the settings feature's pages (on the window's page stack, pages.js) and its appearance
+// dialog from any page.
 
 // The nearest item above `item` that shows snack bars (a SnackBarHost), or null.
 function snackBarHostOf(item) {
@@ -22,14 +14,26 @@ function snackBarHostOf(item) {
 }
 
 function openShieldDetails(context) {
-    const navigator = navigatorOf(context)
-    return navigator ? navigator.push(Qt.resolvedUrl("ShieldScreen.qml")) : null
+    return Pages.open(context, Qt.resolvedUrl("ShieldScreen.qml"), {}, null)
 }
 
 function openLegalDocument(context, document) {
-    const navigator = navigatorOf(context)
-    return navigator ? navigator.push(Qt.resolvedUrl("LegalScreen.qml"), { document: document })
-                     : null
+    return Pages.open(context, Qt.resolvedUrl("LegalScreen.qml"), { document: document }, null)
+}
+
+function openLicenses(context) {
+    return Pages.open(context, Qt.resolvedUrl("LicensesPage.qml"), {}, null)
+}
+
+function openPrivacy(context) {
+    return Pages.open(context, Qt.resolvedUrl("PrivacyScreen.qml"), {}, null)
+}
+
+// The onboarding form with the stored use; a chosen use is saved through the controller and the
+// page closes once the save went through.
+function openPersonaEditor(context, controller) {
+    return Pages.open(context, Qt.resolvedUrl("PersonaEditor.qml"),
+                      { controller: controller }, null)
 }
 
 // Shows the appearance dialog over the window of `context` and returns it. A chosen value is

@@ -17,17 +17,8 @@ Item {
             light: "outlined/light_mode"
         })[controller.appearanceName] || "outlined/devices"
 
-    // The nearest item above `item` that shows short messages (a snack bar host), or null.
-    function _snackBarHostOf(item) {
-        for (let candidate = item; candidate; candidate = candidate.parent) {
-            if (typeof candidate.showSnackBar === "function")
-                return candidate
-        }
-        return null
-    }
-
     function _openVpnSettings() {
-        const host = _snackBarHostOf(screen)
+        const host = SettingsPages.snackBarHostOf(screen)
         controller.openVpnSettings(function (result) {
             if (!result.ok && host)
                 host.showSnackBar(SettingsScreenTexts.vpnSettingsFailed,
@@ -45,7 +36,7 @@ Item {
     // The message area is looked up now: the screen may be gone by the time the text arrives,
     // the window's message area is not.
     function _deleteData() {
-        const host = _snackBarHostOf(screen)
+        const host = SettingsPages.snackBarHostOf(screen)
         deleteDialog.ask(function (agreed) {
             if (agreed !== true)
                 return
@@ -105,6 +96,7 @@ Item {
                     iconName: screen._appearanceIcon
                     title: SettingsScreenTexts.appearance
                     subtitle: screen.controller.appearanceTitle
+                    onClicked: SettingsPages.showAppearanceChooser(screen, screen.controller)
                 }
             }
 
@@ -121,6 +113,7 @@ Item {
                         title: SettingsScreenTexts.startingLocation
                         subtitle: screen.controller.personaTitle !== ""
                                   ? screen.controller.personaTitle : SettingsScreenTexts.noPersona
+                        onClicked: SettingsPages.openPersonaEditor(screen, screen.controller)
                     }
                     Divider {}
                     SettingsTile {
@@ -165,6 +158,7 @@ Item {
                     iconName: "outlined/verified_user"
                     title: SettingsScreenTexts.shield
                     subtitle: SettingsScreenTexts.shieldSubtitle
+                    onClicked: SettingsPages.openShieldDetails(screen)
                 }
             }
 
@@ -179,18 +173,21 @@ Item {
                         objectName: "data-use"
                         iconName: "outlined/visibility_off"
                         title: SettingsScreenTexts.dataUse
+                        onClicked: SettingsPages.openPrivacy(screen)
                     }
                     Divider {}
                     SettingsTile {
                         objectName: "privacy-policy"
                         iconName: "outlined/description"
                         title: SettingsScreenTexts.privacyPolicy
+                        onClicked: SettingsPages.openLegalDocument(screen, LegalDocument.Privacy)
                     }
                     Divider {}
                     SettingsTile {
                         objectName: "terms-of-use"
                         iconName: "outlined/description"
                         title: SettingsScreenTexts.termsOfUse
+                        onClicked: SettingsPages.openLegalDocument(screen, LegalDocument.Terms)
                     }
                     Divider {}
                     SettingsTile {
@@ -265,6 +262,7 @@ Item {
                         objectName: "licenses"
                         iconName: "outlined/info"
                         title: SettingsScreenTexts.licenses
+                        onClicked: SettingsPages.openLicenses(screen)
                     }
                 }
             }

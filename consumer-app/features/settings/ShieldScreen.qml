@@ -5,7 +5,7 @@ import VellVPN
 
 // What the mandatory filtering does and does not do. Read-only: only the support address can be
 // selected.
-Page {
+StackPage {
     id: page
 
     component ProtectionItem: RowLayout {
@@ -62,16 +62,6 @@ Page {
 
     objectName: "shield-screen"
     title: SettingsTexts.shieldTitle
-    contentHeight: column.implicitHeight + 48
-
-    background: Rectangle {
-        color: Theme.pageBackground
-    }
-
-    header: TitleBar {
-        title: page.title
-        onBack: page.StackView.view.pop()
-    }
 
     Flickable {
         id: flick

@@ -3,14 +3,18 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import VellVPN
 
-// One pressable row of a card: a leading item (the default content), a title, a subtitle and a
-// chevron. Assistive technology reads it as a button named by its title.
+// One pressable row of a card: a leading item (the default content), a title, an optional
+// subtitle and a trailing icon (a chevron for a page, open-in-new for another program).
+// Assistive technology reads it as a button named by its title; a disabled row shows dimmed and
+// ignores presses, also from assistive technology.
 AbstractButton {
     id: row
 
     default property alias leading: leadingSlot.data
     property string title
     property string subtitle
+    property string trailingIcon: "outlined/chevron_right"
+    property var titleStyle: Theme.text.titleMedium
 
     readonly property var style: Theme.listRow
 
@@ -23,10 +27,11 @@ AbstractButton {
     topPadding: style.minimumVerticalPadding + style.verticalPadding
     bottomPadding: style.minimumVerticalPadding + style.verticalPadding
     hoverEnabled: true
+    focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
     Accessible.name: title
     Accessible.description: subtitle
-    Accessible.onPressAction: row.clicked()
+    Accessible.onPressAction: if (row.enabled) row.clicked()
 
     // A plain child rather than the deferred content item, so the slot can have an id.
     RowLayout {
@@ -53,8 +58,9 @@ AbstractButton {
                 objectName: "row-title"
                 Layout.fillWidth: true
                 text: row.title
-                textStyle: Theme.text.titleMedium
+                textStyle: row.titleStyle
                 color: row.style.textColor
+                Accessible.ignored: true
             }
 
             StyledText {
@@ -63,6 +69,7 @@ AbstractButton {
                 visible: text !== ""
                 text: row.subtitle
                 color: Theme.colors.onSurfaceVariant
+                Accessible.ignored: true
             }
         }
 
@@ -70,14 +77,15 @@ AbstractButton {
             Layout.alignment: Qt.AlignVCenter
             implicitWidth: 24
             implicitHeight: 24
-            name: "outlined/chevron_right"
-            size: 24
+            visible: row.trailingIcon !== ""
+            name: row.trailingIcon
+            size: row.trailingIcon === "outlined/open_in_new" ? 20 : 24
             color: row.style.iconColor
         }
     }
 
     background: Rectangle {
         color: Theme.colors.onSurface
-        opacity: row.down ? 0.1 : row.hovered || row.visualFocus ? 0.05 : 0
+        opacity: !row.enabled ? 0 : row.down ? 0.1 : row.hovered || row.visualFocus ? 0.05 : 0
     }
 }

@@ -27,7 +27,7 @@ ToolBar {
 
         ToolButton {
             id: backButton
-            objectName: "back-button"
+            objectName: "page-back"
             implicitWidth: 48
             implicitHeight: 48
             Accessible.name: WidgetTexts.back
@@ -47,7 +47,7 @@ ToolBar {
         }
 
         Label {
-            objectName: "title-bar-title"
+            objectName: "page-title"
             Layout.fillWidth: true
             text: bar.title
             color: Theme.titleBar.foreground

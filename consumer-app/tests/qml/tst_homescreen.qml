@@ -12,7 +12,7 @@ Item {
         id: controller
     }
 
-    StackView {
+    PageStack {
         id: stack
         anchors.fill: parent
 
@@ -57,7 +57,7 @@ Item {
             toggles.clear()
             choices.clear()
             while (stack.depth > 1)
-                stack.pop(null, StackView.Immediate)
+                stack.pop(null)
             home.contentY = 0
         }
 

@@ -8,7 +8,7 @@ Item {
     width: 600
     height: 900
 
-    StackView {
+    PageStack {
         id: stack
         anchors.fill: parent
         initialItem: Item {
@@ -23,7 +23,7 @@ Item {
         function init() {
             Theme.appearance = "light"
             while (stack.depth > 1)
-                stack.pop(null, StackView.Immediate)
+                stack.pop(null)
         }
 
         function open(document) {
@@ -44,7 +44,7 @@ Item {
         function test_eachDocumentLoadsItsAsset(data) {
             const page = open(data.document)
             compare(page.title, data.title)
-            compare(findChild(page, "title-bar-title").text, data.title)
+            compare(findChild(page, "page-title").text, data.title)
             tryCompare(page.content, "status", LegalText.Ready)
             verify(!findChild(page, "legal-progress").visible)
             verify(findChild(page, "legal-body").visible)
@@ -82,7 +82,7 @@ Item {
 
         function test_backClosesThePage() {
             const page = open(LegalDocument.Terms)
-            mouseClick(findChild(page, "back-button"))
+            mouseClick(findChild(page, "page-back"))
             tryCompare(stack, "depth", 1)
         }
     }

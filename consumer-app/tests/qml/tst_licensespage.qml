@@ -50,7 +50,7 @@ Item {
                 verify(entry.paragraphs.length > 1, entry.packages)
             verify(page.model.entries[1].paragraphs.some(p => p.includes("Apache License")))
             verify(!findChild(page, "license-error").visible)
-            compare(findChild(page, "license-title").text, "Open-source licenses")
+            compare(findChild(page, "page-title").text, "Open-source licenses")
             tryVerify(() => findChild(page, "license-0") !== null)
             compare(findChild(findChild(page, "license-0"), "license-packages").text, "Flag icons")
         }

@@ -81,7 +81,7 @@ Item {
             return item
         }
         function subtitle(key) {
-            return findChild(tile(key), "tile-subtitle").text
+            return findChild(tile(key), "row-subtitle").text
         }
         function dialog(key) {
             return findChild(screen, key)
@@ -203,7 +203,7 @@ Item {
             ]
         }
         function test_systemSettingsThatCannotOpenShowAShortMessage(data) {
-            compare(findChild(tile("vpn-settings"), "tile-title").text, "System network settings")
+            compare(findChild(tile("vpn-settings"), "row-title").text, "System network settings")
             mouseClick(tile("vpn-settings"))
             compare(controller.calls, ["openVpnSettings"])
             controller.answer("openVpnSettings", {

@@ -22,7 +22,7 @@ Item {
         Item {
             property var controller
             property int presses: 0
-            property var submit
+            signal submit(string persona, var done)
             signal chooseLocation
             signal toggleConnection
             signal selected

@@ -8,7 +8,7 @@ Item {
     width: 600
     height: 900
 
-    StackView {
+    PageStack {
         id: stack
         anchors.fill: parent
         initialItem: Item {
@@ -23,7 +23,7 @@ Item {
         function init() {
             Theme.appearance = "light"
             while (stack.depth > 1)
-                stack.pop(null, StackView.Immediate)
+                stack.pop(null)
         }
 
         function open() {
@@ -66,7 +66,7 @@ Item {
 
         function test_backClosesThePage() {
             const page = open()
-            mouseClick(findChild(page, "back-button"))
+            mouseClick(findChild(page, "page-back"))
             tryCompare(stack, "depth", 1)
         }
     }

@@ -1,0 +1,25 @@
+import QtQuick
+import VellVPN
+
+// The starting-location editor: the onboarding form with the stored use, on a page without a
+// title bar. A saved choice closes the page if it is still shown.
+StackPage {
+    id: page
+
+    required property var controller
+
+    objectName: "persona-editor"
+    showsTitleBar: false
+
+    OnboardingScreen {
+        anchors.fill: parent
+        current: page.controller.persona
+        onSubmit: (persona, done) => {
+            page.controller.completeOnboarding(persona, answer => {
+                done(answer);
+                if (answer.ok)
+                    page.close(true);
+            });
+        }
+    }
+}
