@@ -64,6 +64,14 @@ Item {
         }
         // The shell goes before the controller it reads.
         function cleanup() {
+            // Operations still running would end after their controller is gone: stop a tunnel
+            // left starting and wait for every operation to end.
+            if (fixture) {
+                if (fixture.controller.busy)
+                    fixture.controller.disconnect(null);
+                tryCompare(fixture.controller, "busy", false);
+                tryCompare(fixture.controller, "loading", false);
+            }
             if (frame)
                 frame.destroy();
             frame = null;
