@@ -46,10 +46,13 @@ FocusScope {
                 title: page.title
                 onBack: page.close(undefined)
             }
+            // As wide as the main pages, so long lines stay readable in a wide window.
             Item {
                 id: body
                 Layout.fillWidth: true
                 Layout.fillHeight: true
+                Layout.maximumWidth: ShellTexts.widthAfterOnboarding
+                Layout.alignment: Qt.AlignHCenter
             }
         }
     }
