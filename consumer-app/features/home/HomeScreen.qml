@@ -77,7 +77,7 @@ Flickable {
                 implicitWidth: 48
                 implicitHeight: 48
                 Accessible.name: HomeTexts.appearance
-                Accessible.onPressAction: appearanceButton.clicked()
+                Accessible.onPressAction: if (appearanceButton.enabled) appearanceButton.clicked()
                 ToolTip.visible: hovered
                 ToolTip.text: HomeTexts.appearance
                 onClicked: SettingsPages.showAppearanceChooser(home, home.controller)

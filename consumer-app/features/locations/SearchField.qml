@@ -48,7 +48,7 @@ TextField {
         focusPolicy: Qt.TabFocus
         Accessible.role: Accessible.Button
         Accessible.name: LocationsTexts.clearSearch
-        Accessible.onPressAction: clicked()
+        Accessible.onPressAction: if (enabled) clicked()
         ToolTip.visible: hovered || visualFocus
         ToolTip.text: LocationsTexts.clearSearch
         ToolTip.delay: 500

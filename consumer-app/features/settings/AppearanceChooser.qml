@@ -112,7 +112,7 @@ Dialog {
                 Accessible.checkable: true
                 Accessible.checked: selected
                 Accessible.selected: selected
-                Accessible.onPressAction: option.clicked()
+                Accessible.onPressAction: if (option.enabled) option.clicked()
                 onClicked: {
                     const dialog = chooser
                     dialog.choose(option.modelData.name)

@@ -31,7 +31,7 @@ ToolBar {
             implicitWidth: 48
             implicitHeight: 48
             Accessible.name: WidgetTexts.back
-            Accessible.onPressAction: backButton.clicked()
+            Accessible.onPressAction: if (backButton.enabled) backButton.clicked()
             onClicked: bar.back()
 
             contentItem: VectorIcon {
