@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qml_constant.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -26,32 +28,19 @@ class ShellTexts : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QString appTitle READ appTitle CONSTANT)
-    Q_PROPERTY(QString home READ home CONSTANT)
-    Q_PROPERTY(QString locations READ locations CONSTANT)
-    Q_PROPERTY(QString settings READ settings CONSTANT)
-    Q_PROPERTY(QString starting READ starting CONSTANT)
-    Q_PROPERTY(QString deleting READ deleting CONSTANT)
-    Q_PROPERTY(QString closingAfterDeletion READ closingAfterDeletion CONSTANT)
-    Q_PROPERTY(int wideFrom READ wideFrom CONSTANT)
-    Q_PROPERTY(int widthBeforeOnboarding READ widthBeforeOnboarding CONSTANT)
-    Q_PROPERTY(int widthAfterOnboarding READ widthAfterOnboarding CONSTANT)
+    VELL_QML_TEXT(appTitle, shell_texts::kAppTitle)
+    VELL_QML_TEXT(home, shell_texts::kHome)
+    VELL_QML_TEXT(locations, shell_texts::kLocations)
+    VELL_QML_TEXT(settings, shell_texts::kSettings)
+    VELL_QML_TEXT(starting, shell_texts::kStarting)
+    VELL_QML_TEXT(deleting, shell_texts::kDeleting)
+    VELL_QML_TEXT(closingAfterDeletion, shell_texts::kClosingAfterDeletion)
+    VELL_QML_NUMBER(wideFrom, shell_texts::kWideFrom)
+    VELL_QML_NUMBER(widthBeforeOnboarding, shell_texts::kWidthBeforeOnboarding)
+    VELL_QML_NUMBER(widthAfterOnboarding, shell_texts::kWidthAfterOnboarding)
 
 public:
     using QObject::QObject;
-
-    static QString appTitle() { return QString::fromUtf8(shell_texts::kAppTitle); }
-    static QString home() { return QString::fromUtf8(shell_texts::kHome); }
-    static QString locations() { return QString::fromUtf8(shell_texts::kLocations); }
-    static QString settings() { return QString::fromUtf8(shell_texts::kSettings); }
-    static QString starting() { return QString::fromUtf8(shell_texts::kStarting); }
-    static QString deleting() { return QString::fromUtf8(shell_texts::kDeleting); }
-    static QString closingAfterDeletion() {
-        return QString::fromUtf8(shell_texts::kClosingAfterDeletion);
-    }
-    static int wideFrom() { return shell_texts::kWideFrom; }
-    static int widthBeforeOnboarding() { return shell_texts::kWidthBeforeOnboarding; }
-    static int widthAfterOnboarding() { return shell_texts::kWidthAfterOnboarding; }
 };
 
 } // namespace vell

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qml_constant.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -40,23 +42,23 @@ class HomeTexts : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QString appearance MEMBER _appearance CONSTANT)
-    Q_PROPERTY(QString tagline MEMBER _tagline CONSTANT)
-    Q_PROPERTY(QString statusCaption MEMBER _statusCaption CONSTANT)
-    Q_PROPERTY(QString active MEMBER _active CONSTANT)
-    Q_PROPERTY(QString pleaseWait MEMBER _pleaseWait CONSTANT)
-    Q_PROPERTY(QString chooseThenConnect MEMBER _chooseThenConnect CONSTANT)
-    Q_PROPERTY(QString locationTitle MEMBER _locationTitle CONSTANT)
-    Q_PROPERTY(QString change MEMBER _change CONSTANT)
-    Q_PROPERTY(QString chooseLocation MEMBER _chooseLocation CONSTANT)
-    Q_PROPERTY(QString noLocation MEMBER _noLocation CONSTANT)
-    Q_PROPERTY(QString refreshLocations MEMBER _refreshLocations CONSTANT)
-    Q_PROPERTY(QString shieldTitle MEMBER _shieldTitle CONSTANT)
-    Q_PROPERTY(QString shieldSubtitle MEMBER _shieldSubtitle CONSTANT)
-    Q_PROPERTY(QString footer MEMBER _footer CONSTANT)
-    Q_PROPERTY(QString cancelConnection MEMBER _cancelConnection CONSTANT)
-    Q_PROPERTY(QString disconnect MEMBER _disconnect CONSTANT)
-    Q_PROPERTY(QString connect MEMBER _connect CONSTANT)
+    VELL_QML_TEXT(appearance, texts::home::kAppearance)
+    VELL_QML_TEXT(tagline, texts::home::kTagline)
+    VELL_QML_TEXT(statusCaption, texts::home::kStatusCaption)
+    VELL_QML_TEXT(active, texts::home::kActive)
+    VELL_QML_TEXT(pleaseWait, texts::home::kPleaseWait)
+    VELL_QML_TEXT(chooseThenConnect, texts::home::kChooseThenConnect)
+    VELL_QML_TEXT(locationTitle, texts::home::kLocationTitle)
+    VELL_QML_TEXT(change, texts::home::kChange)
+    VELL_QML_TEXT(chooseLocation, texts::home::kChooseLocation)
+    VELL_QML_TEXT(noLocation, texts::home::kNoLocation)
+    VELL_QML_TEXT(refreshLocations, texts::home::kRefreshLocations)
+    VELL_QML_TEXT(shieldTitle, texts::home::kShieldTitle)
+    VELL_QML_TEXT(shieldSubtitle, texts::home::kShieldSubtitle)
+    VELL_QML_TEXT(footer, texts::home::kFooter)
+    VELL_QML_TEXT(cancelConnection, texts::home::kCancelConnection)
+    VELL_QML_TEXT(disconnect, texts::home::kDisconnect)
+    VELL_QML_TEXT(connect, texts::home::kConnect)
 
 public:
     using QObject::QObject;
@@ -66,24 +68,6 @@ public:
 
 private:
     static QString t(const char* text) { return QString::fromUtf8(text); }
-
-    QString _appearance = t(texts::home::kAppearance);
-    QString _tagline = t(texts::home::kTagline);
-    QString _statusCaption = t(texts::home::kStatusCaption);
-    QString _active = t(texts::home::kActive);
-    QString _pleaseWait = t(texts::home::kPleaseWait);
-    QString _chooseThenConnect = t(texts::home::kChooseThenConnect);
-    QString _locationTitle = t(texts::home::kLocationTitle);
-    QString _change = t(texts::home::kChange);
-    QString _chooseLocation = t(texts::home::kChooseLocation);
-    QString _noLocation = t(texts::home::kNoLocation);
-    QString _refreshLocations = t(texts::home::kRefreshLocations);
-    QString _shieldTitle = t(texts::home::kShieldTitle);
-    QString _shieldSubtitle = t(texts::home::kShieldSubtitle);
-    QString _footer = t(texts::home::kFooter);
-    QString _cancelConnection = t(texts::home::kCancelConnection);
-    QString _disconnect = t(texts::home::kDisconnect);
-    QString _connect = t(texts::home::kConnect);
 };
 
 } // namespace vell

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qml_constant.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -59,32 +61,19 @@ class LocationsTexts : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QString title READ title CONSTANT)
-    Q_PROPERTY(QString introduction READ introduction CONSTANT)
-    Q_PROPERTY(QString searchHint READ searchHint CONSTANT)
-    Q_PROPERTY(QString clearSearch READ clearSearch CONSTANT)
-    Q_PROPERTY(QString tryAgain READ tryAgain CONSTANT)
-    Q_PROPERTY(QString pullHint READ pullHint CONSTANT)
-    Q_PROPERTY(QString emptyTitle READ emptyTitle CONSTANT)
-    Q_PROPERTY(QString emptyText READ emptyText CONSTANT)
-    Q_PROPERTY(QString clearFilters READ clearFilters CONSTANT)
-    Q_PROPERTY(QString filterKeyPrefix READ filterKeyPrefix CONSTANT)
+    VELL_QML_TEXT(title, locations_texts::kTitle)
+    VELL_QML_TEXT(introduction, locations_texts::kIntroduction)
+    VELL_QML_TEXT(searchHint, locations_texts::kSearchHint)
+    VELL_QML_TEXT(clearSearch, locations_texts::kClearSearch)
+    VELL_QML_TEXT(tryAgain, locations_texts::kTryAgain)
+    VELL_QML_TEXT(pullHint, locations_texts::kPullHint)
+    VELL_QML_TEXT(emptyTitle, locations_texts::kEmptyTitle)
+    VELL_QML_TEXT(emptyText, locations_texts::kEmptyText)
+    VELL_QML_TEXT(clearFilters, locations_texts::kClearFilters)
+    VELL_QML_TEXT(filterKeyPrefix, locations_texts::kFilterKeyPrefix)
 
 public:
     using QObject::QObject;
-
-    static QString title() { return QString::fromUtf8(locations_texts::kTitle); }
-    static QString introduction() { return QString::fromUtf8(locations_texts::kIntroduction); }
-    static QString searchHint() { return QString::fromUtf8(locations_texts::kSearchHint); }
-    static QString clearSearch() { return QString::fromUtf8(locations_texts::kClearSearch); }
-    static QString tryAgain() { return QString::fromUtf8(locations_texts::kTryAgain); }
-    static QString pullHint() { return QString::fromUtf8(locations_texts::kPullHint); }
-    static QString emptyTitle() { return QString::fromUtf8(locations_texts::kEmptyTitle); }
-    static QString emptyText() { return QString::fromUtf8(locations_texts::kEmptyText); }
-    static QString clearFilters() { return QString::fromUtf8(locations_texts::kClearFilters); }
-    static QString filterKeyPrefix() {
-        return QString::fromUtf8(locations_texts::kFilterKeyPrefix);
-    }
 };
 
 } // namespace vell

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qml_constant.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantList>
@@ -42,28 +44,20 @@ class OnboardingTexts : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QString welcomeTitle READ welcomeTitle CONSTANT)
-    Q_PROPERTY(QString editorTitle READ editorTitle CONSTANT)
-    Q_PROPERTY(QString question READ question CONSTANT)
-    Q_PROPERTY(QString getStarted READ getStarted CONSTANT)
-    Q_PROPERTY(QString savePreference READ savePreference CONSTANT)
-    Q_PROPERTY(QString saving READ saving CONSTANT)
-    Q_PROPERTY(QString noAccount READ noAccount CONSTANT)
+    VELL_QML_TEXT(welcomeTitle, onboarding_texts::kWelcomeTitle)
+    VELL_QML_TEXT(editorTitle, onboarding_texts::kEditorTitle)
+    VELL_QML_TEXT(question, onboarding_texts::kQuestion)
+    VELL_QML_TEXT(getStarted, onboarding_texts::kGetStarted)
+    VELL_QML_TEXT(savePreference, onboarding_texts::kSavePreference)
+    VELL_QML_TEXT(saving, onboarding_texts::kSaving)
+    VELL_QML_TEXT(noAccount, onboarding_texts::kNoAccount)
     Q_PROPERTY(QVariantList choices READ choices CONSTANT)
-    Q_PROPERTY(QString firstRunChoice READ firstRunChoice CONSTANT)
+    VELL_QML_TEXT(firstRunChoice, onboarding_texts::kFirstRunChoice)
 
 public:
     using QObject::QObject;
 
-    static QString welcomeTitle() { return QString::fromUtf8(onboarding_texts::kWelcomeTitle); }
-    static QString editorTitle() { return QString::fromUtf8(onboarding_texts::kEditorTitle); }
-    static QString question() { return QString::fromUtf8(onboarding_texts::kQuestion); }
-    static QString getStarted() { return QString::fromUtf8(onboarding_texts::kGetStarted); }
-    static QString savePreference() { return QString::fromUtf8(onboarding_texts::kSavePreference); }
-    static QString saving() { return QString::fromUtf8(onboarding_texts::kSaving); }
-    static QString noAccount() { return QString::fromUtf8(onboarding_texts::kNoAccount); }
     static QVariantList choices();
-    static QString firstRunChoice() { return QString::fromUtf8(onboarding_texts::kFirstRunChoice); }
 };
 
 } // namespace vell

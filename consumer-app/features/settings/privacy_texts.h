@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qml_constant.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -63,58 +65,30 @@ class PrivacyTexts : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QString title READ title CONSTANT)
-    Q_PROPERTY(QString intro READ intro CONSTANT)
-    Q_PROPERTY(QString accessHeading READ accessHeading CONSTANT)
-    Q_PROPERTY(QString access READ access CONSTANT)
-    Q_PROPERTY(QString protectionHeading READ protectionHeading CONSTANT)
-    Q_PROPERTY(QString protection READ protection CONSTANT)
-    Q_PROPERTY(QString protectionLimits READ protectionLimits CONSTANT)
-    Q_PROPERTY(QString shieldLink READ shieldLink CONSTANT)
-    Q_PROPERTY(QString keepHeading READ keepHeading CONSTANT)
-    Q_PROPERTY(QString keep READ keep CONSTANT)
-    Q_PROPERTY(QString choicesHeading READ choicesHeading CONSTANT)
-    Q_PROPERTY(QString choices READ choices CONSTANT)
-    Q_PROPERTY(QString limitsHeading READ limitsHeading CONSTANT)
-    Q_PROPERTY(QString limits READ limits CONSTANT)
-    Q_PROPERTY(QString privacyPolicyLink READ privacyPolicyLink CONSTANT)
-    Q_PROPERTY(QString termsLink READ termsLink CONSTANT)
-    Q_PROPERTY(QString agree READ agree CONSTANT)
-    Q_PROPERTY(QString done READ done CONSTANT)
-    Q_PROPERTY(QString notNow READ notNow CONSTANT)
-    Q_PROPERTY(QString screenTitle READ screenTitle CONSTANT)
-    Q_PROPERTY(QString permissionNote READ permissionNote CONSTANT)
+    VELL_QML_TEXT(title, privacy_texts::kTitle)
+    VELL_QML_TEXT(intro, privacy_texts::kIntro)
+    VELL_QML_TEXT(accessHeading, privacy_texts::kAccessHeading)
+    VELL_QML_TEXT(access, privacy_texts::kAccess)
+    VELL_QML_TEXT(protectionHeading, privacy_texts::kProtectionHeading)
+    VELL_QML_TEXT(protection, privacy_texts::kProtection)
+    VELL_QML_TEXT(protectionLimits, privacy_texts::kProtectionLimits)
+    VELL_QML_TEXT(shieldLink, privacy_texts::kShieldLink)
+    VELL_QML_TEXT(keepHeading, privacy_texts::kKeepHeading)
+    VELL_QML_TEXT(keep, privacy_texts::kKeep)
+    VELL_QML_TEXT(choicesHeading, privacy_texts::kChoicesHeading)
+    VELL_QML_TEXT(choices, privacy_texts::kChoices)
+    VELL_QML_TEXT(limitsHeading, privacy_texts::kLimitsHeading)
+    VELL_QML_TEXT(limits, privacy_texts::kLimits)
+    VELL_QML_TEXT(privacyPolicyLink, privacy_texts::kPrivacyPolicyLink)
+    VELL_QML_TEXT(termsLink, privacy_texts::kTermsLink)
+    VELL_QML_TEXT(agree, privacy_texts::kAgree)
+    VELL_QML_TEXT(done, privacy_texts::kDone)
+    VELL_QML_TEXT(notNow, privacy_texts::kNotNow)
+    VELL_QML_TEXT(screenTitle, privacy_texts::kScreenTitle)
+    VELL_QML_TEXT(permissionNote, privacy_texts::kPermissionNote)
 
 public:
     using QObject::QObject;
-
-    static QString title() { return QString::fromUtf8(privacy_texts::kTitle); }
-    static QString intro() { return QString::fromUtf8(privacy_texts::kIntro); }
-    static QString accessHeading() { return QString::fromUtf8(privacy_texts::kAccessHeading); }
-    static QString access() { return QString::fromUtf8(privacy_texts::kAccess); }
-    static QString protectionHeading() {
-        return QString::fromUtf8(privacy_texts::kProtectionHeading);
-    }
-    static QString protection() { return QString::fromUtf8(privacy_texts::kProtection); }
-    static QString protectionLimits() {
-        return QString::fromUtf8(privacy_texts::kProtectionLimits);
-    }
-    static QString shieldLink() { return QString::fromUtf8(privacy_texts::kShieldLink); }
-    static QString keepHeading() { return QString::fromUtf8(privacy_texts::kKeepHeading); }
-    static QString keep() { return QString::fromUtf8(privacy_texts::kKeep); }
-    static QString choicesHeading() { return QString::fromUtf8(privacy_texts::kChoicesHeading); }
-    static QString choices() { return QString::fromUtf8(privacy_texts::kChoices); }
-    static QString limitsHeading() { return QString::fromUtf8(privacy_texts::kLimitsHeading); }
-    static QString limits() { return QString::fromUtf8(privacy_texts::kLimits); }
-    static QString privacyPolicyLink() {
-        return QString::fromUtf8(privacy_texts::kPrivacyPolicyLink);
-    }
-    static QString termsLink() { return QString::fromUtf8(privacy_texts::kTermsLink); }
-    static QString agree() { return QString::fromUtf8(privacy_texts::kAgree); }
-    static QString done() { return QString::fromUtf8(privacy_texts::kDone); }
-    static QString notNow() { return QString::fromUtf8(privacy_texts::kNotNow); }
-    static QString screenTitle() { return QString::fromUtf8(privacy_texts::kScreenTitle); }
-    static QString permissionNote() { return QString::fromUtf8(privacy_texts::kPermissionNote); }
 };
 
 } // namespace vell

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qml_constant.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -69,92 +71,47 @@ class SettingsScreenTexts : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QString title READ title CONSTANT)
-    Q_PROPERTY(QString display READ display CONSTANT)
-    Q_PROPERTY(QString appearance READ appearance CONSTANT)
-    Q_PROPERTY(QString connection READ connection CONSTANT)
-    Q_PROPERTY(QString startingLocation READ startingLocation CONSTANT)
-    Q_PROPERTY(QString noPersona READ noPersona CONSTANT)
-    Q_PROPERTY(QString vpnSettings READ vpnSettings CONSTANT)
-    Q_PROPERTY(QString vpnSettingsSubtitle READ vpnSettingsSubtitle CONSTANT)
-    Q_PROPERTY(QString vpnSettingsFailed READ vpnSettingsFailed CONSTANT)
-    Q_PROPERTY(QString connectionHelp READ connectionHelp CONSTANT)
-    Q_PROPERTY(QString repair READ repair CONSTANT)
-    Q_PROPERTY(QString repairSubtitle READ repairSubtitle CONSTANT)
-    Q_PROPERTY(QString security READ security CONSTANT)
-    Q_PROPERTY(QString shield READ shield CONSTANT)
-    Q_PROPERTY(QString shieldSubtitle READ shieldSubtitle CONSTANT)
-    Q_PROPERTY(QString privacy READ privacy CONSTANT)
-    Q_PROPERTY(QString dataUse READ dataUse CONSTANT)
-    Q_PROPERTY(QString privacyPolicy READ privacyPolicy CONSTANT)
-    Q_PROPERTY(QString termsOfUse READ termsOfUse CONSTANT)
-    Q_PROPERTY(QString deleteData READ deleteData CONSTANT)
-    Q_PROPERTY(QString deleteSubtitle READ deleteSubtitle CONSTANT)
-    Q_PROPERTY(QString about READ about CONSTANT)
-    Q_PROPERTY(QString support READ support CONSTANT)
-    Q_PROPERTY(QString licenses READ licenses CONSTANT)
-    Q_PROPERTY(QString maker READ maker CONSTANT)
-    Q_PROPERTY(QString helpTitle READ helpTitle CONSTANT)
-    Q_PROPERTY(QString helpDesktop READ helpDesktop CONSTANT)
-    Q_PROPERTY(QString helpSystemVpn READ helpSystemVpn CONSTANT)
-    Q_PROPERTY(QString done READ done CONSTANT)
-    Q_PROPERTY(QString repairTitle READ repairTitle CONSTANT)
-    Q_PROPERTY(QString repairText READ repairText CONSTANT)
-    Q_PROPERTY(QString repairConfirm READ repairConfirm CONSTANT)
-    Q_PROPERTY(QString deleteTitle READ deleteTitle CONSTANT)
-    Q_PROPERTY(QString deleteText READ deleteText CONSTANT)
-    Q_PROPERTY(QString deleteConfirm READ deleteConfirm CONSTANT)
-    Q_PROPERTY(QString cancel READ cancel CONSTANT)
-    Q_PROPERTY(int vpnSettingsFailedMs READ vpnSettingsFailedMs CONSTANT)
-    Q_PROPERTY(int deletedMs READ deletedMs CONSTANT)
+    VELL_QML_TEXT(title, settings_texts::kTitle)
+    VELL_QML_TEXT(display, settings_texts::kDisplay)
+    VELL_QML_TEXT(appearance, settings_texts::kAppearance)
+    VELL_QML_TEXT(connection, settings_texts::kConnection)
+    VELL_QML_TEXT(startingLocation, settings_texts::kStartingLocation)
+    VELL_QML_TEXT(noPersona, settings_texts::kNoPersona)
+    VELL_QML_TEXT(vpnSettings, settings_texts::kVpnSettings)
+    VELL_QML_TEXT(vpnSettingsSubtitle, settings_texts::kVpnSettingsSubtitle)
+    VELL_QML_TEXT(vpnSettingsFailed, settings_texts::kVpnSettingsFailed)
+    VELL_QML_TEXT(connectionHelp, settings_texts::kConnectionHelp)
+    VELL_QML_TEXT(repair, settings_texts::kRepair)
+    VELL_QML_TEXT(repairSubtitle, settings_texts::kRepairSubtitle)
+    VELL_QML_TEXT(security, settings_texts::kSecurity)
+    VELL_QML_TEXT(shield, settings_texts::kShield)
+    VELL_QML_TEXT(shieldSubtitle, settings_texts::kShieldSubtitle)
+    VELL_QML_TEXT(privacy, settings_texts::kPrivacy)
+    VELL_QML_TEXT(dataUse, settings_texts::kDataUse)
+    VELL_QML_TEXT(privacyPolicy, settings_texts::kPrivacyPolicy)
+    VELL_QML_TEXT(termsOfUse, settings_texts::kTermsOfUse)
+    VELL_QML_TEXT(deleteData, settings_texts::kDelete)
+    VELL_QML_TEXT(deleteSubtitle, settings_texts::kDeleteSubtitle)
+    VELL_QML_TEXT(about, settings_texts::kAbout)
+    VELL_QML_TEXT(support, settings_texts::kSupport)
+    VELL_QML_TEXT(licenses, settings_texts::kLicenses)
+    VELL_QML_TEXT(maker, settings_texts::kMaker)
+    VELL_QML_TEXT(helpTitle, settings_texts::kHelpTitle)
+    VELL_QML_TEXT(helpDesktop, settings_texts::kHelpDesktop)
+    VELL_QML_TEXT(helpSystemVpn, settings_texts::kHelpSystemVpn)
+    VELL_QML_TEXT(done, settings_texts::kDone)
+    VELL_QML_TEXT(repairTitle, settings_texts::kRepairTitle)
+    VELL_QML_TEXT(repairText, settings_texts::kRepairText)
+    VELL_QML_TEXT(repairConfirm, settings_texts::kRepairConfirm)
+    VELL_QML_TEXT(deleteTitle, settings_texts::kDeleteTitle)
+    VELL_QML_TEXT(deleteText, settings_texts::kDeleteText)
+    VELL_QML_TEXT(deleteConfirm, settings_texts::kDeleteConfirm)
+    VELL_QML_TEXT(cancel, settings_texts::kCancel)
+    VELL_QML_NUMBER(vpnSettingsFailedMs, settings_texts::kVpnSettingsFailedMs)
+    VELL_QML_NUMBER(deletedMs, settings_texts::kDeletedMs)
 
 public:
     using QObject::QObject;
-
-    static QString title() { return QString::fromUtf8(settings_texts::kTitle); }
-    static QString display() { return QString::fromUtf8(settings_texts::kDisplay); }
-    static QString appearance() { return QString::fromUtf8(settings_texts::kAppearance); }
-    static QString connection() { return QString::fromUtf8(settings_texts::kConnection); }
-    static QString startingLocation() {
-        return QString::fromUtf8(settings_texts::kStartingLocation);
-    }
-    static QString noPersona() { return QString::fromUtf8(settings_texts::kNoPersona); }
-    static QString vpnSettings() { return QString::fromUtf8(settings_texts::kVpnSettings); }
-    static QString vpnSettingsSubtitle() {
-        return QString::fromUtf8(settings_texts::kVpnSettingsSubtitle);
-    }
-    static QString vpnSettingsFailed() {
-        return QString::fromUtf8(settings_texts::kVpnSettingsFailed);
-    }
-    static QString connectionHelp() { return QString::fromUtf8(settings_texts::kConnectionHelp); }
-    static QString repair() { return QString::fromUtf8(settings_texts::kRepair); }
-    static QString repairSubtitle() { return QString::fromUtf8(settings_texts::kRepairSubtitle); }
-    static QString security() { return QString::fromUtf8(settings_texts::kSecurity); }
-    static QString shield() { return QString::fromUtf8(settings_texts::kShield); }
-    static QString shieldSubtitle() { return QString::fromUtf8(settings_texts::kShieldSubtitle); }
-    static QString privacy() { return QString::fromUtf8(settings_texts::kPrivacy); }
-    static QString dataUse() { return QString::fromUtf8(settings_texts::kDataUse); }
-    static QString privacyPolicy() { return QString::fromUtf8(settings_texts::kPrivacyPolicy); }
-    static QString termsOfUse() { return QString::fromUtf8(settings_texts::kTermsOfUse); }
-    static QString deleteData() { return QString::fromUtf8(settings_texts::kDelete); }
-    static QString deleteSubtitle() { return QString::fromUtf8(settings_texts::kDeleteSubtitle); }
-    static QString about() { return QString::fromUtf8(settings_texts::kAbout); }
-    static QString support() { return QString::fromUtf8(settings_texts::kSupport); }
-    static QString licenses() { return QString::fromUtf8(settings_texts::kLicenses); }
-    static QString maker() { return QString::fromUtf8(settings_texts::kMaker); }
-    static QString helpTitle() { return QString::fromUtf8(settings_texts::kHelpTitle); }
-    static QString helpDesktop() { return QString::fromUtf8(settings_texts::kHelpDesktop); }
-    static QString helpSystemVpn() { return QString::fromUtf8(settings_texts::kHelpSystemVpn); }
-    static QString done() { return QString::fromUtf8(settings_texts::kDone); }
-    static QString repairTitle() { return QString::fromUtf8(settings_texts::kRepairTitle); }
-    static QString repairText() { return QString::fromUtf8(settings_texts::kRepairText); }
-    static QString repairConfirm() { return QString::fromUtf8(settings_texts::kRepairConfirm); }
-    static QString deleteTitle() { return QString::fromUtf8(settings_texts::kDeleteTitle); }
-    static QString deleteText() { return QString::fromUtf8(settings_texts::kDeleteText); }
-    static QString deleteConfirm() { return QString::fromUtf8(settings_texts::kDeleteConfirm); }
-    static QString cancel() { return QString::fromUtf8(settings_texts::kCancel); }
-    static int vpnSettingsFailedMs() { return settings_texts::kVpnSettingsFailedMs; }
-    static int deletedMs() { return settings_texts::kDeletedMs; }
 };
 
 } // namespace vell

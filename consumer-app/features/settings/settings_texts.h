@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qml_constant.h"
+
 #include "build_settings.h"
 #include "legal_document.h"
 
@@ -70,27 +72,27 @@ class SettingsTexts : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QString appearanceTitle MEMBER _appearanceTitle CONSTANT)
-    Q_PROPERTY(QString appearanceSaveFailed MEMBER _appearanceSaveFailed CONSTANT)
-    Q_PROPERTY(int appearanceSaveFailedMs MEMBER _appearanceSaveFailedMs CONSTANT)
-    Q_PROPERTY(QString shieldTitle MEMBER _shieldTitle CONSTANT)
-    Q_PROPERTY(QString shieldHeadline MEMBER _shieldHeadline CONSTANT)
-    Q_PROPERTY(QString shieldIntro MEMBER _shieldIntro CONSTANT)
-    Q_PROPERTY(QString shieldNotice MEMBER _shieldNotice CONSTANT)
-    Q_PROPERTY(QString shieldIncluded MEMBER _shieldIncluded CONSTANT)
+    VELL_QML_TEXT(appearanceTitle, texts::appearance::kTitle)
+    VELL_QML_TEXT(appearanceSaveFailed, texts::appearance::kSaveFailed)
+    VELL_QML_NUMBER(appearanceSaveFailedMs, texts::appearance::kSaveFailedMs)
+    VELL_QML_TEXT(shieldTitle, texts::shield::kTitle)
+    VELL_QML_TEXT(shieldHeadline, texts::shield::kHeadline)
+    VELL_QML_TEXT(shieldIntro, texts::shield::kIntro)
+    VELL_QML_TEXT(shieldNotice, texts::shield::kNotice)
+    VELL_QML_TEXT(shieldIncluded, texts::shield::kIncluded)
     // The protections, in order, as {icon, title, description}.
     Q_PROPERTY(QVariantList shieldProtections MEMBER _shieldProtections CONSTANT)
-    Q_PROPERTY(QString shieldPrivacyHeading MEMBER _shieldPrivacyHeading CONSTANT)
-    Q_PROPERTY(QString shieldPrivacyText MEMBER _shieldPrivacyText CONSTANT)
-    Q_PROPERTY(QString shieldGamesText MEMBER _shieldGamesText CONSTANT)
-    Q_PROPERTY(QString shieldLimitsHeading MEMBER _shieldLimitsHeading CONSTANT)
-    Q_PROPERTY(QString shieldLimitsText MEMBER _shieldLimitsText CONSTANT)
-    Q_PROPERTY(QString shieldResponsibilityText MEMBER _shieldResponsibilityText CONSTANT)
-    Q_PROPERTY(QString shieldMistakeHeading MEMBER _shieldMistakeHeading CONSTANT)
-    Q_PROPERTY(QString shieldMistakeText MEMBER _shieldMistakeText CONSTANT)
-    Q_PROPERTY(QString legalLoadFailed MEMBER _legalLoadFailed CONSTANT)
+    VELL_QML_TEXT(shieldPrivacyHeading, texts::shield::kPrivacyHeading)
+    VELL_QML_TEXT(shieldPrivacyText, texts::shield::kPrivacyText)
+    VELL_QML_TEXT(shieldGamesText, texts::shield::kGamesText)
+    VELL_QML_TEXT(shieldLimitsHeading, texts::shield::kLimitsHeading)
+    VELL_QML_TEXT(shieldLimitsText, texts::shield::kLimitsText)
+    VELL_QML_TEXT(shieldResponsibilityText, texts::shield::kResponsibilityText)
+    VELL_QML_TEXT(shieldMistakeHeading, texts::shield::kMistakeHeading)
+    VELL_QML_TEXT(shieldMistakeText, texts::shield::kMistakeText)
+    VELL_QML_TEXT(legalLoadFailed, texts::legal::kLoadFailed)
     // The support address (a build setting) that the Shield page shows.
-    Q_PROPERTY(QString supportEmail MEMBER _supportEmail CONSTANT)
+    VELL_QML_TEXT(supportEmail, build_settings::kSupportEmail)
 
 public:
     using QObject::QObject;
@@ -111,14 +113,6 @@ private:
                 {QStringLiteral("description"), t(text)}};
     }
 
-    QString _appearanceTitle = t(texts::appearance::kTitle);
-    QString _appearanceSaveFailed = t(texts::appearance::kSaveFailed);
-    int _appearanceSaveFailedMs = texts::appearance::kSaveFailedMs;
-    QString _shieldTitle = t(texts::shield::kTitle);
-    QString _shieldHeadline = t(texts::shield::kHeadline);
-    QString _shieldIntro = t(texts::shield::kIntro);
-    QString _shieldNotice = t(texts::shield::kNotice);
-    QString _shieldIncluded = t(texts::shield::kIncluded);
     QVariantList _shieldProtections{
         protection("outlined/visibility_off", texts::shield::kAdultTitle,
                    texts::shield::kAdultText),
@@ -126,16 +120,6 @@ private:
         protection("outlined/gpp_good", texts::shield::kMalwareTitle, texts::shield::kMalwareText),
         protection("outlined/route", texts::shield::kTorTitle, texts::shield::kTorText),
     };
-    QString _shieldPrivacyHeading = t(texts::shield::kPrivacyHeading);
-    QString _shieldPrivacyText = t(texts::shield::kPrivacyText);
-    QString _shieldGamesText = t(texts::shield::kGamesText);
-    QString _shieldLimitsHeading = t(texts::shield::kLimitsHeading);
-    QString _shieldLimitsText = t(texts::shield::kLimitsText);
-    QString _shieldResponsibilityText = t(texts::shield::kResponsibilityText);
-    QString _shieldMistakeHeading = t(texts::shield::kMistakeHeading);
-    QString _shieldMistakeText = t(texts::shield::kMistakeText);
-    QString _legalLoadFailed = t(texts::legal::kLoadFailed);
-    QString _supportEmail = t(build_settings::kSupportEmail);
 };
 
 } // namespace vell

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "qml_constant.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -19,14 +21,11 @@ class WidgetTexts : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    Q_PROPERTY(QString productName READ productName CONSTANT)
-    Q_PROPERTY(QString back READ back CONSTANT)
+    VELL_QML_TEXT(productName, texts::kProductName)
+    VELL_QML_TEXT(back, texts::kBack)
 
 public:
     using QObject::QObject;
-
-    static QString productName() { return QString::fromUtf8(texts::kProductName); }
-    static QString back() { return QString::fromUtf8(texts::kBack); }
 };
 
 } // namespace vell
