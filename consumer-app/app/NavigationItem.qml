@@ -1,9 +1,10 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import VellVPN
 
 // One destination of the rail or the bottom bar: the icon on its indicator, the label below.
-AbstractButton {
+T.TabButton {
     id: item
 
     property var style: Theme.rail
@@ -14,6 +15,9 @@ AbstractButton {
     implicitWidth: Math.max(64, implicitContentWidth + 8)
     implicitHeight: implicitContentHeight
     focusPolicy: Qt.StrongFocus
+    checkable: false
+    autoExclusive: false
+    checked: selected
     Accessible.role: Accessible.PageTab
     Accessible.name: text
     Accessible.selected: selected

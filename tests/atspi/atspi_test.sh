@@ -42,7 +42,7 @@ announced() {
 }
 announced --timeout 20 "Not connected" || announced --timeout 1 "Connection unavailable" ||
     { echo "FAIL: no status headline with an announced role"; exit 1; }
-for destination in Home Locations Settings; do drive wait "$destination"; done
+for destination in Home Locations Settings; do drive wait --role "page tab" "$destination"; done
 drive press Locations
 drive wait "Choose a location"
 drive press Settings

@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import VellVPN
 
 // One category filter of the locations page. Exactly one chip of the group is selected; tapping
 // any chip, the selected one too, selects it.
-AbstractButton {
+T.RadioButton {
     id: chip
 
     property bool selected: false
@@ -17,10 +18,13 @@ AbstractButton {
     rightPadding: 16
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    checkable: false
+    autoExclusive: false
+    checked: selected
     Accessible.role: Accessible.RadioButton
-    Accessible.name: text
     Accessible.checkable: true
     Accessible.checked: selected
+    Accessible.name: text
     Accessible.onPressAction: if (enabled) clicked()
 
     contentItem: RowLayout {

@@ -1,10 +1,11 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import VellVPN
 
 // One use on the onboarding page: icon, title, subtitle and a radio mark, as a card.
-AbstractButton {
+T.RadioButton {
     id: tile
 
     property var choice: ({})
@@ -18,11 +19,15 @@ AbstractButton {
     topPadding: Theme.listRow.minimumVerticalPadding
     bottomPadding: Theme.listRow.minimumVerticalPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    // The type carries the role: Qt 6.4 replaces a control's Accessible.role with its own.
+    checkable: false
+    autoExclusive: false
+    checked: marked
     Accessible.role: Accessible.RadioButton
-    Accessible.name: choice.title
-    Accessible.description: choice.subtitle
     Accessible.checkable: true
     Accessible.checked: marked
+    Accessible.name: choice.title
+    Accessible.description: choice.subtitle
     Accessible.selected: marked
     Accessible.onPressAction: if (enabled) clicked()
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import VellVPN
 
@@ -87,7 +88,7 @@ Dialog {
         Repeater {
             model: chooser.controller.appearanceOptions
 
-            delegate: AbstractButton {
+            delegate: T.RadioButton {
                 id: option
 
                 required property var modelData
@@ -104,13 +105,16 @@ Dialog {
                 rightPadding: 24
                 topPadding: 12
                 bottomPadding: 12
+                implicitHeight: implicitContentHeight + topPadding + bottomPadding
                 hoverEnabled: true
                 checkable: false
+                autoExclusive: false
+                checked: selected
                 Accessible.role: Accessible.RadioButton
-                Accessible.name: modelData.title
-                Accessible.description: modelData.description
                 Accessible.checkable: true
                 Accessible.checked: selected
+                Accessible.name: modelData.title
+                Accessible.description: modelData.description
                 Accessible.selected: selected
                 Accessible.onPressAction: if (option.enabled) option.clicked()
                 onClicked: {
