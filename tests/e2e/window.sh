@@ -96,6 +96,7 @@ drive() {
 # shot NAME: the window's picture as SHOTS_DIR/NAME.png, when pictures are wanted.
 shot() {
     [ -n "$SHOTS_DIR" ] || return 0
+    sleep 0.3 # the controls' colour changes take 200 ms
     cli sh -c '{ xwd -display "$1" -name VellVPN 2>/dev/null || xwd -display "$1" -root; } |
         xwdtopnm 2>/dev/null | pnmtopng' sh "$WINDOW_DISPLAY" \
         >"$SHOTS_DIR/$1.png" || fail "no picture of $1"
