@@ -63,12 +63,15 @@ host_state() {
     ip -4 rule; ip -6 rule; ip -4 route show table all; ip -6 route show table all
     cat /etc/resolv.conf
     ! command -v nft >/dev/null || nft list ruleset
+    # What the elevation case mounts over on the client side: its users and polkit files.
+    sha256sum /etc/passwd /etc/group
+    find /etc/polkit-1/rules.d /usr/share/polkit-1/actions -type f -exec sha256sum {} + 2>/dev/null || true
 }
 
 HOST_BEFORE=$(host_state)
 host_unchanged() {
-    [ "$(host_state)" = "$HOST_BEFORE" ] || { echo "FAIL: the host's network state changed" >&2; return 1; }
-    log "the host's network is as before"
+    [ "$(host_state)" = "$HOST_BEFORE" ] || { echo "FAIL: the host's state changed" >&2; return 1; }
+    log "the host's network and system files are as before"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
