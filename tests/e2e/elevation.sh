@@ -81,11 +81,11 @@ setup_elevation() {
     start_polkit
 }
 
-# as_user UID: the wrapper that runs the launcher as that user, in a clean environment with the
-# user's runtime directory, as a desktop session gives it.
+# as_user UID [RUNTIME_DIR]: the wrapper that runs the launcher as that user in a clean
+# environment, with the runtime directory a desktop session gives it when one is named.
 as_user() {
-    AS_USER=(setpriv "--reuid=$1" "--regid=$1" --clear-groups
-        env -i PATH=/usr/bin:/bin "XDG_RUNTIME_DIR=/run/user/$1")
+    AS_USER=(setpriv "--reuid=$1" "--regid=$1" --clear-groups env -i PATH=/usr/bin:/bin)
+    [ -z "${2-}" ] || AS_USER+=("XDG_RUNTIME_DIR=$2")
 }
 
 # polkit_asked USER PID: the test's rule was asked about the broker's action for that user

@@ -378,14 +378,15 @@ case_window_first_run() {
 }
 
 # The launcher run by an unprivileged user starts the broker through pkexec: allowed by polkit,
-# the broker runs as root under the user's launcher and carries a whole connect and disconnect;
-# refused, the app gets the first fixed line, the launcher exits with 1 and leaves no socket.
+# the broker runs as root under the user's launcher and carries a whole connect and disconnect,
+# with the socket in the user's runtime directory or, without one, in /tmp; refused, the app
+# gets the first fixed line, the launcher exits with 1 and leaves no socket.
 case_elevation() {
     elevation_tools_present || { echo "needs polkitd, pkexec, dbus-daemon and setpriv"; exit 77; }
     setup flat
     setup_elevation
 
-    as_user "$ALLOWED_UID"
+    as_user "$ALLOWED_UID" "/run/user/$ALLOWED_UID"
     start_launcher A "${AS_USER[@]}"
     expect_eq "$(request A '{"operation":"hello"}')" "$OK_DISCONNECTED"
     local broker
@@ -395,13 +396,21 @@ case_elevation() {
     polkit_asked "$ALLOWED_USER" "$A_PID"
     connect_session A "as $ALLOWED_USER through pkexec"
 
-    as_user "$REFUSED_UID"
+    as_user "$ALLOWED_UID"
     start_launcher B "${AS_USER[@]}"
-    expect_eq "$(request B '{"operation":"hello"}')" "$HELPER_UNAVAILABLE"
+    expect_eq "$(request B '{"operation":"hello"}')" "$OK_DISCONNECTED"
+    close_input B
+    wait_exit "$B_PID" 35
+    polkit_asked "$ALLOWED_USER" "$B_PID"
+    assert_clean
+
+    as_user "$REFUSED_UID" "/run/user/$REFUSED_UID"
+    start_launcher R "${AS_USER[@]}"
+    expect_eq "$(request R '{"operation":"hello"}')" "$HELPER_UNAVAILABLE"
     local status=0
-    wait_exit "$B_PID" 35 || status=$?
+    wait_exit "$R_PID" 35 || status=$?
     expect_eq "$status" 1
-    polkit_asked "$REFUSED_USER" "$B_PID"
+    polkit_asked "$REFUSED_USER" "$R_PID"
     expect_eq "$(cli ls -A "/run/user/$REFUSED_UID")" ""
     assert_clean
 }
