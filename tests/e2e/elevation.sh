@@ -75,6 +75,7 @@ start_polkit() {
 }
 
 setup_elevation() {
+    watch_host_files /etc/passwd /etc/group /etc/polkit-1/rules.d /usr/share/polkit-1/actions
     cli install -d -m 0700 "$POLKIT_STAGE"
     add_test_users
     install_action

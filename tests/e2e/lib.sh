@@ -63,15 +63,26 @@ host_state() {
     ip -4 rule; ip -6 rule; ip -4 route show table all; ip -6 route show table all
     cat /etc/resolv.conf
     ! command -v nft >/dev/null || nft list ruleset
-    # What the elevation case mounts over on the client side: its users and polkit files.
-    sha256sum /etc/passwd /etc/group
-    find /etc/polkit-1/rules.d /usr/share/polkit-1/actions -type f -exec sha256sum {} + 2>/dev/null || true
+}
+
+# Files of the host that a case mounts over on the client side: their contents must stay as
+# they were.
+HOST_FILES=()
+HOST_FILES_BEFORE=
+watch_host_files() {
+    HOST_FILES+=("$@")
+    HOST_FILES_BEFORE=$(host_files)
+}
+host_files() {
+    [ ${#HOST_FILES[@]} = 0 ] || find "${HOST_FILES[@]}" -type f -exec sha256sum {} +
 }
 
 HOST_BEFORE=$(host_state)
 host_unchanged() {
-    [ "$(host_state)" = "$HOST_BEFORE" ] || { echo "FAIL: the host's state changed" >&2; return 1; }
-    log "the host's network and system files are as before"
+    [ "$(host_state)" = "$HOST_BEFORE" ] || { echo "FAIL: the host's network state changed" >&2; return 1; }
+    [ "$(host_files)" = "$HOST_FILES_BEFORE" ] ||
+        { echo "FAIL: the host's files changed: ${HOST_FILES[*]}" >&2; return 1; }
+    log "the host's network is as before${HOST_FILES[0]:+, and so are its files}"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
