@@ -413,6 +413,30 @@ case_elevation() {
     polkit_asked "$REFUSED_USER" "$R_PID"
     expect_eq "$(cli ls -A "/run/user/$REFUSED_UID")" ""
     assert_clean
+
+    # A real prompt, which the user cancels (Ctrl+C in the agent): the same line and status.
+    start_prompted_launcher P
+    printf '\003' >&"$P_AGENT"
+    expect_eq "$(read_line P)" "$HELPER_UNAVAILABLE"
+    status=0
+    wait_exit "$P_PID" 35 || status=$?
+    expect_eq "$status" 1
+
+    # The launcher terminated while its prompt is pending: it ends the pending pkexec (running
+    # as the same user) and answers as for a refusal.
+    start_prompted_launcher Q
+    local pending
+    pending=$(broker_of "$Q_PID")
+    expect_eq "$(readlink "/proc/$pending/exe")" /usr/bin/pkexec
+    kill -TERM "$Q_PID"
+    expect_eq "$(read_line Q)" "$HELPER_UNAVAILABLE"
+    status=0
+    wait_exit "$Q_PID" 35 || status=$?
+    expect_eq "$status" 1
+    for _ in $(seq 100); do readlink "/proc/$pending/exe" >/dev/null || break; sleep 0.05; done
+    readlink "/proc/$pending/exe" >/dev/null && fail "the pending pkexec outlived its launcher"
+    expect_eq "$(cli ls -A "/run/user/$PROMPTED_UID")" ""
+    assert_clean
 }
 
 case "$CASE" in
