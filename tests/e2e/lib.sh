@@ -282,6 +282,13 @@ wait_exit() {
     fail "process $pid still running after ${limit}s"
 }
 
+# expect_exit PID STATUS: the process ends within 35 s with that status.
+expect_exit() {
+    local status=0
+    wait_exit "$1" 35 || status=$?
+    expect_eq "$status" "$2"
+}
+
 expect_eq() {
     [ "$1" = "$2" ] || fail "expected
   $2

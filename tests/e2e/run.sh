@@ -122,9 +122,7 @@ case_stranger() {
     got=$(cli timeout 10 socat -t 5 "UNIX-CONNECT:$sock" STDOUT </dev/null) || true
     expect_eq "$got" ""
     expect_eq "$(read_line A)" "$HELPER_UNAVAILABLE"
-    local status=0
-    wait_exit "$A_PID" 35 || status=$?
-    expect_eq "$status" 1
+    expect_exit "$A_PID" 1
     assert_clean
 }
 
@@ -379,10 +377,12 @@ case_window_first_run() {
 
 # The launcher run by an unprivileged user starts the broker through pkexec: allowed by polkit,
 # the broker runs as root under the user's launcher and carries a whole connect and disconnect,
-# with the socket in the user's runtime directory or, without one, in /tmp; refused, the app
-# gets the first fixed line, the launcher exits with 1 and leaves no socket.
+# with the socket in the user's runtime directory or, without one, in /tmp. Refused by the
+# rule, cancelled at a real prompt, or terminated while the prompt is pending, the app gets the
+# first fixed line, the launcher exits with 1 and leaves no socket.
 case_elevation() {
-    elevation_tools_present || { echo "needs polkitd, pkexec, dbus-daemon and setpriv"; exit 77; }
+    elevation_tools_present ||
+        { echo "needs polkitd, pkexec, pkttyagent, dbus-daemon, setpriv and script"; exit 77; }
     setup flat
     setup_elevation
 
@@ -407,9 +407,7 @@ case_elevation() {
     as_user "$REFUSED_UID" "/run/user/$REFUSED_UID"
     start_launcher R "${AS_USER[@]}"
     expect_eq "$(request R '{"operation":"hello"}')" "$HELPER_UNAVAILABLE"
-    local status=0
-    wait_exit "$R_PID" 35 || status=$?
-    expect_eq "$status" 1
+    expect_exit "$R_PID" 1
     polkit_asked "$REFUSED_USER" "$R_PID"
     expect_eq "$(cli ls -A "/run/user/$REFUSED_UID")" ""
     assert_clean
@@ -418,9 +416,7 @@ case_elevation() {
     start_prompted_launcher P
     printf '\003' >&"$P_AGENT"
     expect_eq "$(read_line P)" "$HELPER_UNAVAILABLE"
-    status=0
-    wait_exit "$P_PID" 35 || status=$?
-    expect_eq "$status" 1
+        expect_exit "$P_PID" 1
 
     # The launcher terminated while its prompt is pending: it ends the pending pkexec (running
     # as the same user) and answers as for a refusal.
@@ -430,9 +426,7 @@ case_elevation() {
     expect_eq "$(readlink "/proc/$pending/exe")" /usr/bin/pkexec
     kill -TERM "$Q_PID"
     expect_eq "$(read_line Q)" "$HELPER_UNAVAILABLE"
-    status=0
-    wait_exit "$Q_PID" 35 || status=$?
-    expect_eq "$status" 1
+        expect_exit "$Q_PID" 1
     for _ in $(seq 100); do readlink "/proc/$pending/exe" >/dev/null || break; sleep 0.05; done
     readlink "/proc/$pending/exe" >/dev/null && fail "the pending pkexec outlived its launcher"
     expect_eq "$(cli ls -A "/run/user/$PROMPTED_UID")" ""
