@@ -65,10 +65,24 @@ host_state() {
     ! command -v nft >/dev/null || nft list ruleset
 }
 
+# Files of the host that a case mounts over on the client side: their contents must stay as
+# they were.
+HOST_FILES=()
+HOST_FILES_BEFORE=
+watch_host_files() {
+    HOST_FILES+=("$@")
+    HOST_FILES_BEFORE=$(host_files)
+}
+host_files() {
+    [ ${#HOST_FILES[@]} = 0 ] || find "${HOST_FILES[@]}" -type f -exec sha256sum {} +
+}
+
 HOST_BEFORE=$(host_state)
 host_unchanged() {
     [ "$(host_state)" = "$HOST_BEFORE" ] || { echo "FAIL: the host's network state changed" >&2; return 1; }
-    log "the host's network is as before"
+    [ "$(host_files)" = "$HOST_FILES_BEFORE" ] ||
+        { echo "FAIL: the host's files changed: ${HOST_FILES[*]}" >&2; return 1; }
+    log "the host's network is as before${HOST_FILES[0]:+, and so are its files}"
 }
 trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
@@ -266,6 +280,13 @@ wait_exit() {
         sleep 0.05
     done
     fail "process $pid still running after ${limit}s"
+}
+
+# expect_exit PID STATUS: the process ends within 35 s with that status.
+expect_exit() {
+    local status=0
+    wait_exit "$1" 35 || status=$?
+    expect_eq "$status" "$2"
 }
 
 expect_eq() {

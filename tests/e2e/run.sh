@@ -6,6 +6,7 @@ CASE=$1
 export HELPER_BUILT=$2
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/window.sh"
+. "$(dirname "$0")/elevation.sh"
 
 # hello, connect, connected with a handshake time, traffic through the tunnel, disconnect, and
 # nothing left; the launcher ends when the app closes its input.
@@ -13,16 +14,23 @@ case_connect() {
     setup "$1"
     start_launcher A
     expect_eq "$(request A '{"operation":"hello"}')" "$OK_DISCONNECTED"
+    connect_session A "$1 layout"
+}
+
+# connect_session NAME WHAT: everything of case_connect after the hello.
+connect_session() {
     local ms
-    ms=$(connect_and_wait A)
-    log "connect to connected ($1 layout): $ms ms"
+    ms=$(connect_and_wait "$1")
+    log "connect to connected ($2): $ms ms"
     assert_tunnel_works
     cli test -f /run/vellvpn/VellVPN.conf || fail "no configuration file while connected"
     [ "$(cli stat -c %a:%u /run/vellvpn/VellVPN.conf)" = 600:0 ] || fail "configuration file not 0600 root"
-    expect_eq "$(request A '{"operation":"disconnect"}')" "$OK_DISCONNECTED"
+    expect_eq "$(request "$1" '{"operation":"disconnect"}')" "$OK_DISCONNECTED"
     assert_clean
-    close_input A
-    wait_exit "$A_PID" 35 || fail "launcher exit status $?"
+    close_input "$1"
+    local pid
+    eval "pid=\$${1}_PID"
+    wait_exit "$pid" 35 || fail "launcher exit status $?"
     assert_clean
 }
 
@@ -114,9 +122,7 @@ case_stranger() {
     got=$(cli timeout 10 socat -t 5 "UNIX-CONNECT:$sock" STDOUT </dev/null) || true
     expect_eq "$got" ""
     expect_eq "$(read_line A)" "$HELPER_UNAVAILABLE"
-    local status=0
-    wait_exit "$A_PID" 35 || status=$?
-    expect_eq "$status" 1
+    expect_exit "$A_PID" 1
     assert_clean
 }
 
@@ -369,6 +375,64 @@ case_window_first_run() {
     assert_clean
 }
 
+# The launcher run by an unprivileged user starts the broker through pkexec: allowed by polkit,
+# the broker runs as root under the user's launcher and carries a whole connect and disconnect,
+# with the socket in the user's runtime directory or, without one, in /tmp. Refused by the
+# rule, cancelled at a real prompt, or terminated while the prompt is pending, the app gets the
+# first fixed line, the launcher exits with 1 and leaves no socket.
+case_elevation() {
+    elevation_tools_present ||
+        { echo "needs polkitd, pkexec, pkttyagent, dbus-daemon, setpriv and script"; exit 77; }
+    setup flat
+    setup_elevation
+
+    as_user "$ALLOWED_UID" "/run/user/$ALLOWED_UID"
+    start_launcher A "${AS_USER[@]}"
+    expect_eq "$(request A '{"operation":"hello"}')" "$OK_DISCONNECTED"
+    local broker
+    broker=$(broker_of "$A_PID")
+    expect_eq "$(uid_of "$A_PID"):$(uid_of "$broker")" "$ALLOWED_UID:0"
+    expect_eq "$(readlink "/proc/$broker/exe")" "$INSTALLED"
+    polkit_asked "$ALLOWED_USER" "$A_PID"
+    connect_session A "as $ALLOWED_USER through pkexec"
+
+    as_user "$ALLOWED_UID"
+    start_launcher B "${AS_USER[@]}"
+    expect_eq "$(request B '{"operation":"hello"}')" "$OK_DISCONNECTED"
+    close_input B
+    wait_exit "$B_PID" 35
+    polkit_asked "$ALLOWED_USER" "$B_PID"
+    assert_clean
+
+    as_user "$REFUSED_UID" "/run/user/$REFUSED_UID"
+    start_launcher R "${AS_USER[@]}"
+    expect_eq "$(request R '{"operation":"hello"}')" "$HELPER_UNAVAILABLE"
+    expect_exit "$R_PID" 1
+    polkit_asked "$REFUSED_USER" "$R_PID"
+    expect_eq "$(cli ls -A "/run/user/$REFUSED_UID")" ""
+    assert_clean
+
+    # A real prompt, which the user cancels (Ctrl+C in the agent): the same line and status.
+    start_prompted_launcher P
+    printf '\003' >&"$P_AGENT"
+    expect_eq "$(read_line P)" "$HELPER_UNAVAILABLE"
+        expect_exit "$P_PID" 1
+
+    # The launcher terminated while its prompt is pending: it ends the pending pkexec (running
+    # as the same user) and answers as for a refusal.
+    start_prompted_launcher Q
+    local pending
+    pending=$(broker_of "$Q_PID")
+    expect_eq "$(readlink "/proc/$pending/exe")" /usr/bin/pkexec
+    kill -TERM "$Q_PID"
+    expect_eq "$(read_line Q)" "$HELPER_UNAVAILABLE"
+        expect_exit "$Q_PID" 1
+    for _ in $(seq 100); do readlink "/proc/$pending/exe" >/dev/null || break; sleep 0.05; done
+    readlink "/proc/$pending/exe" >/dev/null && fail "the pending pkexec outlived its launcher"
+    expect_eq "$(cli ls -A "/run/user/$PROMPTED_UID")" ""
+    assert_clean
+}
+
 case "$CASE" in
     connect_flat) case_connect flat ;;
     connect_routed) case_connect routed ;;
@@ -384,6 +448,7 @@ case "$CASE" in
     stale_socket) case_stale_socket ;;
     foreign_interface) case_foreign_interface ;;
     window_first_run) case_window_first_run ;;
+    elevation) case_elevation ;;
     *) fail "unknown case $CASE" ;;
 esac
 log "PASS $CASE"
