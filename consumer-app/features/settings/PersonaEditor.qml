@@ -2,7 +2,8 @@ import QtQuick
 import VellVPN
 
 // The starting-location editor: the onboarding form with the stored use, on a page without a
-// title bar. A saved choice closes the page if it is still shown.
+// title bar. A saved choice closes the page if it is still shown; a failed save leaves the
+// stored use as it was, keeps the page open and says so in the window's message area.
 StackPage {
     id: page
 
@@ -15,10 +16,14 @@ StackPage {
         anchors.fill: parent
         current: page.controller.persona
         onSubmit: (persona, done) => {
+            const host = SettingsPages.snackBarHostOf(page);
             page.controller.completeOnboarding(persona, answer => {
                 done(answer);
                 if (answer.ok)
                     page.close(true);
+                else if (host)
+                    host.showSnackBar(SettingsScreenTexts.personaSaveFailed,
+                                      SettingsScreenTexts.personaSaveFailedMs);
             });
         }
     }

@@ -8,6 +8,7 @@ StackPage {
 
     property bool consentMode: false
 
+    objectName: "privacy-screen"
     title: PrivacyTexts.screenTitle
 
     PrivacyDisclosure {

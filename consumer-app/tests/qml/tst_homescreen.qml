@@ -2,94 +2,116 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import VellVPN
+import VellVPN.Testing
 
+// The home page over a real controller: a returning user with consent and the gaming use, whose
+// suggested location (Singapore) is in the development service's catalog.
 Item {
     id: root
     width: 600
     height: 900
 
-    ScriptedController {
-        id: controller
+    Component {
+        id: fixtureComponent
+        ControllerFixture {}
     }
-
-    PageStack {
-        id: stack
-        anchors.fill: parent
-
-        initialItem: HomeScreen {
-            id: home
-            controller: controller
+    Component {
+        id: stackComponent
+        PageStack {
+            id: stack
+            property var controller
+            anchors.fill: parent
+            initialItem: HomeScreen {
+                controller: stack.controller
+            }
         }
     }
 
     SignalSpy {
         id: toggles
-        target: home
         signalName: "toggleConnection"
     }
-
     SignalSpy {
         id: choices
-        target: home
         signalName: "chooseLocation"
     }
 
-    readonly property var singapore: ({
-        id: "vpn-gaming-sg", countryCode: "SG", location: "Singapore, Singapore",
-        availability: "Online"
-    })
-
     TestCase {
+        id: test
         name: "HomeScreen"
         when: windowShown
 
+        property var fixture
+        property var controller
+        property var stack
+        property var home
+
         function init() {
             Theme.appearance = "light"
-            controller.reset()
-            controller.busy = false
-            controller.loading = false
-            controller.statusPhase = "disconnected"
-            controller.statusHandshakeAt = null
-            controller.statusMessage = ""
-            controller.statusHasMessage = false
-            controller.selectedEndpoint = root.singapore
-            controller.loadError = ""
             toggles.clear()
             choices.clear()
-            while (stack.depth > 1)
-                stack.pop(null)
-            home.contentY = 0
+        }
+        // The page goes before the controller it reads; an attempt still running is stopped.
+        function cleanup() {
+            if (controller && controller.busy) {
+                // A held connect goes on to report its start: let it, then stop the tunnel.
+                if (fixture.waiting("connect")) {
+                    fixture.release("connect")
+                    wait(100)
+                }
+                controller.disconnect(null)
+            }
+            if (controller)
+                tryVerify(() => !controller.busy && !controller.loading)
+            if (stack)
+                stack.destroy()
+            stack = null
+            controller = null
+            wait(0)
+        }
+
+        // `prepare` changes the fixture before the controller loads.
+        function start(prepare) {
+            fixture = createTemporaryObject(fixtureComponent, test)
+            fixture.storeConsent()
+            fixture.storePersona("gaming")
+            if (prepare)
+                prepare(fixture)
+            controller = fixture.controller
+            stack = stackComponent.createObject(root, { controller: controller })
+            home = stack.currentItem
+            toggles.target = home
+            choices.target = home
+            controller.initialize(null)
+            tryVerify(() => controller.initialized && !controller.loading, 10000)
         }
 
         function item(key) {
-            const found = findChild(root, key)
+            const found = findChild(stack, key)
             verify(found, key)
             return found
         }
 
         function test_headlinePerPhase_data() {
             return [
-                { tag: "connected", phase: "connected", handshake: 1700000000000,
-                  headline: "Connected" },
-                { tag: "connected without handshake", phase: "connected", handshake: null,
-                  headline: "Checking connection" },
-                { tag: "awaitingPermission", phase: "awaitingPermission", handshake: null,
+                { tag: "connected", phase: "connected", headline: "Connected" },
+                { tag: "awaitingPermission", phase: "awaitingPermission",
                   headline: "Allow VPN access" },
-                { tag: "connecting", phase: "connecting", handshake: null, headline: "Connecting" },
-                { tag: "switching", phase: "switching", handshake: null,
-                  headline: "Changing location" },
-                { tag: "disconnecting", phase: "disconnecting", handshake: null,
-                  headline: "Disconnecting" },
-                { tag: "error", phase: "error", handshake: null,
-                  headline: "Connection unavailable" },
-                { tag: "disconnected", phase: "disconnected", handshake: null,
-                  headline: "Not connected" },
+                { tag: "connecting", phase: "connecting", headline: "Connecting" },
+                { tag: "switching", phase: "switching", headline: "Changing location" },
+                { tag: "disconnecting", phase: "disconnecting", headline: "Disconnecting" },
+                { tag: "error", phase: "error", headline: "Connection unavailable" },
+                { tag: "disconnected", phase: "disconnected", headline: "Not connected" },
             ]
         }
-
         function test_headlinePerPhase(data) {
-            controller.statusPhase = data.phase
-            controller.statusHandshakeAt = data.handshake
+            start()
+            // Every row starts elsewhere, so the headline has to follow.
+            fixture.report(data.phase === "switching" ? "connecting" : "switching")
+            tryCompare(controller, "statusPhase",
+                       data.phase === "switching" ? "connecting" : "switching")
+            fixture.report(data.phase)
+            tryCompare(controller, "statusPhase", data.phase)
             const headline = item("status-headline")
             compare(headline.text, data.headline)
             // Announced by assistive technology: the headline is its name.
@@ -98,18 +120,26 @@ Item {
                     data.phase === "error" ? Accessible.AlertMessage : Accessible.Notification)
         }
 
+        // The controller drops a connected report without a handshake: the page stays as it was.
         function test_connectedWithoutHandshakeIsNotAConnection() {
-            controller.statusPhase = "connected"
+            start()
+            fixture.reportStatus({ phase: "connected", endpoint_id: "vpn-gaming-sg" })
+            wait(100)
+            compare(controller.statusPhase, "disconnected")
+            compare(item("status-headline").text, "Not connected")
             compare(item("status-tile").color, Theme.colors.primaryContainer)
             compare(item("status-icon").name, "outlined/shield")
             compare(item("status-icon").color, Theme.colors.onPrimaryContainer)
             compare(item("status-explanation").text, "Choose a location below, then tap Connect.")
             compare(item("connect-button").text, "Connect")
+            // Were one to get through, the headline would not claim a connection.
+            compare(HomeTexts.headline("connected", false), "Checking connection")
         }
 
         function test_establishedConnection() {
-            controller.statusPhase = "connected"
-            controller.statusHandshakeAt = 1700000000000
+            start()
+            fixture.report("connected")
+            tryCompare(controller, "statusEstablished", true)
             compare(item("status-tile").color, Theme.colors.secondaryContainer)
             compare(item("status-icon").name, "outlined/verified_user")
             compare(item("status-icon").color, Theme.colors.onSecondaryContainer)
@@ -121,8 +151,9 @@ Item {
         }
 
         function test_busyShowsTheSpinnerAndLocksTheLocation() {
-            controller.statusPhase = "connecting"
-            controller.busy = true
+            start()
+            fixture.report("connecting")
+            tryCompare(controller, "busy", true)
             verify(item("status-spinner").visible)
             verify(!item("status-icon").visible)
             compare(item("status-tile").color, Theme.colors.primaryContainer)
@@ -140,10 +171,15 @@ Item {
             compare(toggles.count, 1)
         }
 
+        // The helper reports the handshake while the connect operation has not yet returned.
         function test_busyWhileConnectedStillCancels() {
-            controller.statusPhase = "connected"
-            controller.statusHandshakeAt = 1700000000000
-            controller.busy = true
+            start()
+            fixture.hold("connect")
+            controller.connect(null)
+            tryVerify(() => fixture.waiting("connect"))
+            fixture.report("connected")
+            tryCompare(controller, "statusEstablished", true)
+            verify(controller.busy)
             // The tile keeps the connection's fill behind the spinner.
             compare(item("status-tile").color, Theme.colors.secondaryContainer)
             verify(item("status-spinner").visible)
@@ -153,19 +189,23 @@ Item {
 
         function test_messageNotice_data() {
             return [
-                { tag: "error", phase: "error", message: "The tunnel could not start. Please try again.",
+                { tag: "error", prepare: f => f.fail("connect"), phase: "error",
+                  message: "The tunnel could not start. Please try again.",
                   tone: NoticeTone.Error, urgent: true },
-                { tag: "refused permission", phase: "disconnected",
+                { tag: "refused permission", prepare: f => f.setPermission(false),
+                  phase: "disconnected",
                   message: "VPN permission was not granted. You can try again.",
                   tone: NoticeTone.Information, urgent: false },
             ]
         }
-
         function test_messageNotice(data) {
+            start()
             verify(!item("connection-notice").visible)
-            controller.statusPhase = data.phase
-            controller.statusMessage = data.message
-            controller.statusHasMessage = true
+            data.prepare(fixture)
+            controller.connect(null)
+            tryCompare(controller, "statusHasMessage", true)
+            tryCompare(controller, "busy", false)
+            compare(controller.statusPhase, data.phase)
             const notice = item("connection-notice")
             verify(notice.visible)
             compare(notice.tone, data.tone)
@@ -179,9 +219,11 @@ Item {
         }
 
         function test_selectedLocation() {
+            start()
             const row = item("selected-location")
             compare(row.title, "Singapore, Singapore")
-            compare(row.subtitle, "Online")
+            // The state's own name (Locations shows the friendlier label).
+            compare(row.subtitle, "healthy")
             verify(item("selected-flag").visible)
             compare(item("selected-flag").countryCode, "SG")
             verify(!item("location-pin").visible)
@@ -190,8 +232,13 @@ Item {
             compare(choices.count, 2)
         }
 
+        // The suggested location is not in the catalog.
         function test_noSelectedLocation() {
-            controller.selectedEndpoint = null
+            start(f => f.setCatalog([{
+                id: "vpn-privacy-ca", city: "Toronto", country: "Canada", country_code: "CA",
+                region: "Americas", category: "Privacy", status: "healthy", verified_online: true
+            }]))
+            compare(controller.selectedEndpointId, "vpn-gaming-sg")
             const row = item("selected-location")
             compare(row.title, "Choose a location")
             compare(row.subtitle, "No location selected")
@@ -201,37 +248,52 @@ Item {
             verify(!item("selected-flag").visible)
         }
 
-        function test_loadError() {
-            verify(!item("load-error").visible)
-            verify(!item("refresh-locations").visible)
-            controller.loadError = "Locations could not be loaded. Check your connection and try again."
-            controller.loading = true
+        function test_loadErrorOffersARefreshOnceTheLoadHasEnded() {
+            start(f => f.failCatalog(503))
+            verify(controller.loadError !== "")
             verify(item("load-error").visible)
             compare(item("load-error").text, controller.loadError)
             const refresh = item("refresh-locations")
             verify(refresh.visible)
-            verify(!refresh.enabled)
-            controller.loading = false
             verify(refresh.enabled)
+            fixture.failCatalog(0)
+            fixture.delay("/v1/endpoints", 600)
             home.contentY = home.contentHeight - home.height
             mouseClick(refresh)
-            compare(controller.calls, ["refresh"])
+            tryCompare(controller, "loading", true)
+            // Loading clears the error: the button goes with it until the next failure.
+            verify(!refresh.visible)
+            tryCompare(controller, "loading", false, 5000)
+            compare(fixture.requests("GET", "/v1/endpoints"), 2)
+            verify(!item("load-error").visible)
+            compare(item("selected-location").title, "Singapore, Singapore")
         }
 
-        function test_pullToRefreshShowsTheIndicatorUntilTheRefreshEnds() {
+        function test_pullToRefreshShowsTheIndicatorUntilTheRefreshEnds_data() {
+            return [
+                { tag: "answered", status: 0, error: false },
+                { tag: "failed", status: 503, error: true },
+            ]
+        }
+        function test_pullToRefreshShowsTheIndicatorUntilTheRefreshEnds(data) {
+            start()
+            fixture.failCatalog(data.status)
+            fixture.delay("/v1/endpoints", 600)
             const indicator = item("pull-indicator")
             verify(!indicator.visible)
             mouseDrag(home, home.width / 2, 40, 0, 300, Qt.LeftButton, Qt.NoModifier, 5)
-            tryCompare(controller, "calls", ["refresh"])
+            tryCompare(controller, "loading", true)
             verify(indicator.visible)
             // A second pull while the first runs starts nothing.
             home.pullToRefresh()
-            compare(controller.calls, ["refresh"])
-            verify(controller.answer("refresh", false, "Locations could not be loaded."))
-            verify(!indicator.visible)
+            tryCompare(controller, "loading", false, 5000)
+            tryVerify(() => !indicator.visible)
+            compare(fixture.requests("GET", "/v1/endpoints"), 2)
+            compare(controller.loadError !== "", data.error)
         }
 
         function test_shieldRowOpensTheShieldPage() {
+            start()
             const row = item("home-shield")
             compare(row.title, "VellVPN Shield")
             compare(row.subtitle, "Required for every connection")
@@ -242,12 +304,14 @@ Item {
         }
 
         function test_appearanceButtonOpensTheChooser() {
+            start()
             const button = item("appearance-button")
             compare(button.Accessible.name, "Appearance")
             mouseClick(button)
             const chooser = findChild(root.Window.window.contentItem, "appearance-chooser")
             verify(chooser)
             tryCompare(chooser, "opened", true)
+            compare(chooser.controller, controller)
             chooser.close()
             tryVerify(() => !findChild(root.Window.window.contentItem, "appearance-chooser"))
         }

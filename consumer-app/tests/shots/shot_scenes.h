@@ -12,7 +12,7 @@ inline constexpr std::array kScenes{
     "AppearanceChooserScene", "ShieldScreenScene",
     "LegalScreenScene",       "LocationsScene",
     "OnboardingScene",        "SettingsScene",
-    "LicensesScene",
+    "LicensesScene",          "WindowScene",
 };
 
 // Both sides of the window width at which the shell switches from the bottom bar to the rail.

@@ -1,6 +1,6 @@
 import QtQuick
 import VellVPN
-import "../../qml"
+import VellVPN.Testing
 
 // The appearance dialog over a page, the current choice (dark) marked.
 Item {
@@ -11,21 +11,17 @@ Item {
 
     implicitHeight: 600
 
-    ScriptedController {
-        id: controller
-        appearanceName: "dark"
+    property ControllerFixture fixture: ControllerFixture {
+        Component.onCompleted: controller.initialize(() => {
+            controller.setAppearance("dark", () => {
+                scene.dialog = SettingsPages.showAppearanceChooser(page, controller)
+            })
+        })
     }
 
     Rectangle {
         id: page
         anchors.fill: parent
         color: Theme.pageBackground
-    }
-
-    // Opened once the scene is in its window.
-    Timer {
-        running: true
-        interval: 0
-        onTriggered: scene.dialog = SettingsPages.showAppearanceChooser(page, controller)
     }
 }

@@ -1,8 +1,10 @@
 import QtQuick
 import VellVPN
+import VellVPN.Testing
 
 // The settings page before and after consent, while a connection operation runs, and with each
-// of its dialogs open.
+// of its dialogs open, for a user of the gaming use with the dark appearance. The states are
+// shown in this order; each moves the controller on from the one before.
 PageBody {
     id: scene
 
@@ -10,6 +12,17 @@ PageBody {
         "delete"]
 
     implicitHeight: screen.implicitHeight
+    readonly property var controller: fixture.controller
+    // What the current state waits for before it is drawn.
+    property var settled: () => controller.appearanceName === "dark"
+    readonly property bool shotReady: controller.initialized && !controller.loading && settled()
+
+    property ControllerFixture fixture: ControllerFixture {
+        Component.onCompleted: {
+            storePersona("gaming")
+            controller.initialize(() => controller.setAppearance("dark", null))
+        }
+    }
 
     function dialog(key) {
         for (let i = 0; i < screen.data.length; ++i) {
@@ -28,21 +41,37 @@ PageBody {
     states: [
         State {
             name: "before-consent"
-            PropertyChanges { target: scene.controller; disclosureAccepted: false }
             StateChangeScript { script: scene.show("") }
         },
         State {
             name: "after-consent"
-            StateChangeScript { script: scene.show("") }
+            StateChangeScript {
+                script: {
+                    scene.settled = () => scene.controller.disclosureAccepted
+                    scene.controller.acceptDisclosure(null)
+                    scene.show("")
+                }
+            }
         },
         State {
             name: "busy"
-            PropertyChanges { target: scene.controller; busy: true }
-            StateChangeScript { script: scene.show("") }
+            StateChangeScript {
+                script: {
+                    scene.settled = () => scene.controller.busy
+                    scene.fixture.report("connecting")
+                    scene.show("")
+                }
+            }
         },
         State {
             name: "help"
-            StateChangeScript { script: scene.show("help-dialog") }
+            StateChangeScript {
+                script: {
+                    scene.settled = () => !scene.controller.busy
+                    scene.fixture.report("disconnected")
+                    scene.show("help-dialog")
+                }
+            }
         },
         State {
             name: "repair"
@@ -53,17 +82,6 @@ PageBody {
             StateChangeScript { script: scene.show("delete-dialog") }
         }
     ]
-
-    readonly property QtObject controller: QtObject {
-        property string appearanceName: "dark"
-        property string appearanceTitle: "Dark"
-        property string personaTitle: "Gaming"
-        property bool disclosureAccepted: true
-        property bool busy: false
-        property bool usesPrivilegedDesktopHelper: true
-        property string supportEmail: "support@vellvpn.invalid"
-        property string versionLine: "VellVPN 0.4.2"
-    }
 
     SettingsScreen {
         id: screen

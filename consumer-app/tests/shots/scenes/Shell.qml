@@ -1,14 +1,24 @@
 import QtQuick
 import VellVPN
+import VellVPN.Testing
 
-// The shell in each of its contents, with simple pages in its main slots.
+// The shell in each of its contents, with simple pages in its main slots. The states are shown
+// in this order; each moves the controller on from the one before, and none is left waiting.
 Item {
     id: scene
 
-    property var shotStates: ["startup", "disclosure", "main", "deleting"]
+    readonly property var shotStates: ["startup", "disclosure", "deleting", "main"]
+    readonly property var controller: fixture.controller
+    // What the current state waits for before it is drawn.
+    property var settled: () => frame.shell !== null && !controller.initialized
+    readonly property bool shotReady: settled()
 
-    SceneController {
-        id: controller
+    // The start-up waits for the back end's first status; the shell starts once that is held.
+    property ControllerFixture fixture: ControllerFixture {
+        Component.onCompleted: {
+            hold("getStatus")
+            frame.active = true
+        }
     }
     Component {
         id: placeholder
@@ -25,30 +35,54 @@ Item {
             }
         }
     }
-    AppFrame {
+    Loader {
+        id: frame
+        readonly property var shell: item ? item.shell : null
         anchors.fill: parent
-        controller: controller
-        homePage: placeholder
-        locationsPage: placeholder
-        settingsPage: placeholder
-        onboardingPage: placeholder
+        active: false
+        sourceComponent: AppFrame {
+            controller: scene.controller
+            homePage: placeholder
+            locationsPage: placeholder
+            settingsPage: placeholder
+            onboardingPage: placeholder
+        }
     }
 
     states: [
         State {
             name: "startup"
-            PropertyChanges { target: controller; initialized: false; persona: "" }
         },
         State {
             name: "disclosure"
-            PropertyChanges { target: controller; disclosureAccepted: false; persona: "" }
+            StateChangeScript {
+                script: {
+                    scene.settled = () => frame.shell.content === "disclosure"
+                    scene.fixture.release("getStatus")
+                }
+            }
+        },
+        // Held while the tunnel is confirmed stopped; afterwards the use is chosen again.
+        State {
+            name: "deleting"
+            StateChangeScript {
+                script: {
+                    scene.settled = () => scene.controller.deleting
+                    scene.fixture.hold("disconnect")
+                    scene.controller.deleteInstallationData(
+                        () => scene.controller.completeOnboarding("gaming", null))
+                }
+            }
         },
         State {
             name: "main"
-        },
-        State {
-            name: "deleting"
-            PropertyChanges { target: controller; deleting: true }
+            StateChangeScript {
+                script: {
+                    scene.settled = () => frame.shell.content === "main"
+                                    && !scene.controller.deleting
+                    scene.fixture.release("disconnect")
+                }
+            }
         }
     ]
 }
