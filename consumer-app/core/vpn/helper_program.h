@@ -4,7 +4,11 @@
 
 namespace vell {
 
-// The file name of the tunnel helper program, which ships beside the app's executable.
+// The file name of the tunnel helper program.
 QString helperProgramName();
+
+// Where the app starts the helper: its folder is a build setting, relative to the folder of the
+// app's executable (beside it in the development trees, under the library folder once packaged).
+QString helperProgramPath(const QString& appDirectory);
 
 } // namespace vell

@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QCoroFuture>
-#include <QDir>
 #include <QPromise>
 
 #include <exception>
@@ -99,9 +98,7 @@ void ProcessTunnelTransport::_start() {
     if (_process) return;
     _process = std::make_unique<QProcess>();
     _process->setProgram(
-        _program.isEmpty()
-            ? QDir(QCoreApplication::applicationDirPath()).filePath(helperProgramName())
-            : _program);
+        _program.isEmpty() ? helperProgramPath(QCoreApplication::applicationDirPath()) : _program);
     _process->setArguments({transport_texts::launcherArgument});
     _process->setStandardErrorFile(QProcess::nullDevice());
     _lines = std::make_unique<HelperOutput>(*_process);

@@ -22,7 +22,7 @@ namespace vell {
 // discarded.
 class ProcessTunnelTransport final : public TunnelTransport {
 public:
-    // An empty program is the helper beside the app's executable.
+    // An empty program is the helper where the build placed it (helperProgramPath).
     explicit ProcessTunnelTransport(
         QString program = {},
         std::chrono::milliseconds responseLimit = transport_texts::kResponseLimit,

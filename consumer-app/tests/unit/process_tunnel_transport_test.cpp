@@ -109,7 +109,7 @@ protected:
 };
 
 TEST_F(ProcessTunnelTransportTest, WritesOneRequestAtATimeAndKeepsTheHelperAcrossRequests) {
-    // The default program is the helper beside the executable; the test's fake sits there.
+    // The default program is the helper in the build's helper folder; the test's fake sits there.
     ProcessTunnelTransport transport;
     auto first = transport.request(kHello);
     auto second = transport.request({{"operation", "status"}});
