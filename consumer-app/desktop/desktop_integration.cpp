@@ -3,11 +3,19 @@
 #include "desktop_texts.h"
 #include "detached.h"
 
+#include "wakeup.h"
+
 #include <QCoreApplication>
-#include <QCoroSignal>
 #include <QDeadlineTimer>
 
 namespace vell {
+
+namespace {
+
+// How often a quit waiting for a deletion looks again, should an announcement be missed.
+constexpr std::chrono::seconds kDeletionRecheck{1};
+
+} // namespace
 
 DesktopIntegration::Services DesktopIntegration::defaultServices() {
     return {QDBusConnection::sessionBus(), QDBusConnection::systemBus(), &QCoreApplication::quit,
@@ -44,15 +52,16 @@ void DesktopIntegration::showWindow() {
 QCoro::Task<> DesktopIntegration::quit() {
     if (_quitting) co_return;
     _quitting = true;
+    Wakeup changed;
+    QObject::connect(&_controller, &AppController::changed, &changed, &Wakeup::wake);
     // A deletion is never cut apart, and it ends by itself.
     while (_controller.deleting())
-        co_await qCoro(&_controller, &AppController::changed);
+        co_await changed.next(kDeletionRecheck);
     if (_controller.status().isEstablished() || _controller.busy()) {
         const QDeadlineTimer deadline(_services.quitDisconnectLimit);
         detached(_controller.disconnect());
         while (_controller.busy() && !deadline.hasExpired())
-            co_await qCoro(&_controller, &AppController::changed,
-                           std::chrono::milliseconds(deadline.remainingTime()));
+            co_await changed.next(std::chrono::milliseconds(deadline.remainingTime()));
     }
     _services.exit();
 }

@@ -1,8 +1,8 @@
 #include "route_watch.h"
 
+#include <linux/if.h>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
-#include <linux/if.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
