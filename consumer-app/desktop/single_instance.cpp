@@ -31,10 +31,17 @@ SingleInstance::~SingleInstance() = default;
 SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds limit) {
     const QDeadlineTimer deadline(limit);
     while (true) {
-        if (_lock.tryLock(0)) return _listen() ? Claim::first : Claim::unanswered;
+        if (_lock.tryLock(0)) {
+            // Holding the lock makes this the instance, even should listening fail; later starts
+            // then wait for their limit and say so.
+            _listen();
+            return Claim::first;
+        }
+        // A place that cannot hold the lock at all (no runtime folder) does not stop the app:
+        // it runs unguarded rather than not at all.
+        if (_lock.error() != QLockFile::LockFailedError) return Claim::first;
         // The other instance may hold the lock but not listen yet: ask again until the limit.
-        if (_lock.error() == QLockFile::LockFailedError &&
-            _askToShow(std::min(desktop_texts::kInstanceConnectLimit,
+        if (_askToShow(std::min(desktop_texts::kInstanceConnectLimit,
                                 std::chrono::milliseconds(deadline.remainingTime()))))
             return Claim::handedOver;
         if (deadline.hasExpired()) return Claim::unanswered;
@@ -42,13 +49,13 @@ SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds limit) {
     }
 }
 
-bool SingleInstance::_listen() {
+void SingleInstance::_listen() {
     // Whatever is at the name now was left by an instance that is gone: the lock says so.
     QLocalServer::removeServer(_place.serverName);
     _server = std::make_unique<QLocalServer>();
     _server->setSocketOptions(QLocalServer::UserAccessOption);
     QObject::connect(_server.get(), &QLocalServer::newConnection, this, &SingleInstance::_accept);
-    return _server->listen(_place.serverName);
+    _server->listen(_place.serverName);
 }
 
 bool SingleInstance::_askToShow(std::chrono::milliseconds limit) {

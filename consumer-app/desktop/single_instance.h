@@ -30,7 +30,7 @@ class SingleInstance : public QObject {
 
 public:
     enum class Claim {
-        first,      // this run is the instance; showRequested follows later starts
+        first,      // this run is the instance (or the place cannot hold a lock: unguarded)
         handedOver, // another instance runs and was asked to show itself
         unanswered  // another instance holds the lock but could not be reached in time
     };
@@ -45,7 +45,7 @@ signals:
     void showRequested();
 
 private:
-    bool _listen();
+    void _listen();
     bool _askToShow(std::chrono::milliseconds limit);
     void _accept();
 

@@ -60,6 +60,14 @@ TEST_F(SingleInstanceTest, ASecondStartAsksTheFirstToShowItself) {
     EXPECT_EQ(shown.count(), 1);
 }
 
+// Without a usable place the app still starts, unguarded.
+TEST_F(SingleInstanceTest, APlaceWithoutAFolderDoesNotStopTheStart) {
+    const QString missing = _dir.filePath(QStringLiteral("missing/vellvpn-1000"));
+    SingleInstance instance(
+        {missing + QStringLiteral(".lock"), missing + QStringLiteral(".socket")});
+    EXPECT_EQ(instance.claim(kLimit), SingleInstance::Claim::first);
+}
+
 // Two processes: the second hands over and exits; once the first is killed, what it left (the
 // lock file and the socket) does not stop the next start from becoming the instance.
 TEST_F(SingleInstanceTest, AcrossProcessesAndAfterACrash) {
