@@ -410,3 +410,21 @@ TEST_F(WakeTest, ShowWindowBringsItBackFromHiddenOrMinimised) {
 }
 
 } // namespace
+
+namespace {
+
+// The tray's entries reach the window and the quit of the integration that holds it.
+TEST_F(WakeTest, TheIntegrationsTrayShowsTheWindowAndQuits) {
+    startReady();
+    QWindow window;
+    int exits = 0;
+    DesktopIntegration desktop(controller(), window, true,
+                               {_bus, _system, [&] { ++exits; }, std::chrono::milliseconds(300)});
+    const QString item = registeredItem();
+    click(item, "Show window");
+    EXPECT_TRUE(waitFor([&] { return window.isVisible(); }));
+    click(item, "Quit");
+    EXPECT_TRUE(waitFor([&] { return exits == 1; }));
+}
+
+} // namespace
