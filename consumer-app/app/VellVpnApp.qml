@@ -3,12 +3,14 @@ import QtQuick.Controls
 import VellVPN
 
 // The app's window: title, theme and the page stack with the shell at its bottom, all under the
-// deletion lock. A close during a deletion waits until the deletion has ended, so the service's
+// deletion lock. With a tray (closeHides) a close only hides the window, and the app runs on.
+// Otherwise a close during a deletion waits until the deletion has ended, so the service's
 // deletion and the local clear are never cut apart.
 ApplicationWindow {
     id: app
 
     property var controller
+    property bool closeHides: false
     property bool _closeAfterDeletion: false
 
     title: ShellTexts.appTitle
@@ -20,6 +22,11 @@ ApplicationWindow {
     color: Theme.pageBackground
 
     onClosing: close => {
+        if (app.closeHides) {
+            close.accepted = false;
+            app.hide();
+            return;
+        }
         if (!app.controller.deleting)
             return;
         close.accepted = false;

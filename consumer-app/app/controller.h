@@ -93,6 +93,10 @@ public:
 
     QCoro::Task<> connect(bool switching = false);
     QCoro::Task<> disconnect();
+    // While a connection is established and nothing else runs, asks the back end for the status
+    // at once instead of waiting for its next report (the system woke up, or its network
+    // changed). An unreadable status is an error.
+    QCoro::Task<> checkStatus();
 
     QCoro::Task<> resetConnectionAccess();
     QCoro::Task<QString> deleteInstallationData();

@@ -99,6 +99,28 @@ QCoro::Task<> AppController::disconnect() {
     _endOperation(generation);
 }
 
+QCoro::Task<> AppController::checkStatus() {
+    if (!_status.isEstablished() || busy()) co_return;
+    const quint64 generation = _connectionGeneration;
+    std::optional<VpnStatus> reported;
+    try {
+        const VpnStatus answer = co_await _adapter.getStatus();
+        reported = answer;
+    } catch (...) {
+    }
+    // A connect or disconnect that started meanwhile has the newer word.
+    if (generation != _connectionGeneration || _runningOperation == _connectionGeneration)
+        co_return;
+    if (!reported) {
+        _setStatus(_statusOf(VpnPhase::error, controller_texts::serviceUnavailable));
+    } else {
+        // A connected report without a handshake is not a connection.
+        if (reported->phase == VpnPhase::connected && !reported->handshakeAt) co_return;
+        _setStatus(*reported);
+    }
+    _announce();
+}
+
 QCoro::Task<> AppController::_stop(quint64 generation) {
     // Once a newer operation has taken over, this one neither writes the status nor revokes a
     // registration that the newer one may have made again.

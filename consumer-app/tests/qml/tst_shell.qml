@@ -282,6 +282,39 @@ Item {
             compare(fixture.requests("GET", "/v1/endpoints"), 2);
         }
 
+        // Without a tray a close closes the window (and so ends the app); with one it only hides
+        // the window, also during a deletion, which goes on to its end with nothing shown.
+        function test_withATrayClosingOnlyHidesTheWindow() {
+            fixture.storeConsent();
+            fixture.storePersona("gaming");
+            const plain = createTemporaryObject(appComponent, null, { controller: fixture.controller });
+            tryCompare(fixture.controller, "initialized", true);
+            tryCompare(fixture.controller, "loading", false);
+            compare(plain.close(), true);
+            verify(!plain.visible);
+            plain.destroy();
+
+            const app = createTemporaryObject(appComponent, null,
+                                              { controller: fixture.controller, closeHides: true });
+            compare(app.close(), false);
+            verify(!app.visible);
+            app.show();
+            verify(app.visible);
+            fixture.hold("disconnect");
+            fixture.controller.deleteInstallationData(null);
+            tryVerify(() => fixture.waiting("disconnect"));
+            compare(app.close(), false);
+            verify(!app.visible);
+            verify(!findChild(app.contentItem, "deletion-closing").visible);
+            verify(fixture.controller.deleting);
+            fixture.release("disconnect");
+            tryCompare(fixture.controller, "deleting", false);
+            wait(50);
+            verify(!app.visible);
+            app.destroy();
+            wait(0);
+        }
+
         // A close during a deletion waits for its end and says so; the window then closes.
         function test_closingTheWindowWaitsForTheDeletion() {
             fixture.storeConsent();

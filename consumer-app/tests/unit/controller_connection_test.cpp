@@ -6,6 +6,7 @@ using namespace vell::test;
 namespace {
 
 const QByteArray kGamingPeer = "/v1/peers/vpn-gaming-sg";
+constexpr qint64 kHandshake = 1'700'000'000'000;
 
 } // namespace
 
@@ -292,4 +293,68 @@ TEST_F(ControllerTest, SwitchingRevokesTheOldLocationBeforeRegisteringTheNew) {
     EXPECT_EQ(sent, (QList<QByteArray>{"DELETE " + kGamingPeer, "POST /v1/peers"}));
     EXPECT_EQ(service.peers().keys(), QList<QByteArray>{"vpn-privacy-ca"});
     EXPECT_EQ(stored(keys::endpoint), "vpn-privacy-ca");
+}
+
+// The system woke up or its network changed: an established connection asks the back end at
+// once and takes its answer; anything else asks nothing.
+TEST_F(ControllerTest, CheckStatusAsksAtOnceOnlyWhileEstablished) {
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        QString status;
+        bool established;
+    };
+    const Case cases[] = {
+        {"tunnel gone",
+         [this] {
+             adapter.reported = statusOf(VpnPhase::error);
+             adapter.reported.message = QStringLiteral("No recent encrypted handshake.");
+         },
+         "error: No recent encrypted handshake.", false},
+        {"still up",
+         [this] { adapter.reported = statusOf(VpnPhase::connected, "vpn-gaming-sg", kHandshake); },
+         "connected", true},
+        {"connected without a handshake is no news",
+         [this] { adapter.reported = statusOf(VpnPhase::connected, "vpn-gaming-sg"); }, "connected",
+         true},
+        {"status unreadable", [this] { adapter.fail("getStatus"); },
+         "error: " + texts::serviceUnavailable, false},
+    };
+    startReady();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        adapter.failures.clear();
+        establish("vpn-gaming-sg");
+        c.setUp();
+        adapter.calls.clear();
+        run(controller().checkStatus());
+        EXPECT_EQ(adapter.calls, QStringList{"getStatus"});
+        EXPECT_EQ(describe(controller().status()), c.status);
+        EXPECT_EQ(controller().status().isEstablished(), c.established);
+    }
+
+    adapter.failures.clear();
+    push(statusOf(VpnPhase::disconnected));
+    adapter.calls.clear();
+    run(controller().checkStatus());
+    push(statusOf(VpnPhase::connecting, "vpn-gaming-sg"));
+    run(controller().checkStatus());
+    EXPECT_TRUE(adapter.calls.isEmpty());
+}
+
+// A disconnect that starts while the check waits has the newer word.
+TEST_F(ControllerTest, ACheckOvertakenByADisconnectLeavesItsStatusAlone) {
+    startReady();
+    establish("vpn-gaming-sg");
+    adapter.hold("getStatus");
+    auto check = controller().checkStatus();
+    ASSERT_TRUE(waitFor([this] { return adapter.waiting("getStatus"); }));
+    auto stopping = controller().disconnect();
+    run(std::move(stopping));
+    EXPECT_EQ(describe(controller().status()), "disconnected");
+    // The held answer, read only now, would say the tunnel is still up.
+    adapter.reported = statusOf(VpnPhase::connected, "vpn-gaming-sg", 1'700'000'000'000);
+    adapter.release("getStatus");
+    run(std::move(check));
+    EXPECT_EQ(describe(controller().status()), "disconnected");
 }

@@ -1,13 +1,13 @@
 #include "system_color_scheme.h"
 
+#include "private_bus.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
-#include <QProcess>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -22,23 +22,6 @@ const QString kPath = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.Settings");
 const QString kNamespace = QStringLiteral("org.freedesktop.appearance");
 const QString kKey = QStringLiteral("color-scheme");
-
-// A bus that activates nothing, so a real portal installed here can never answer instead of
-// the fake.
-const char kBusConfig[] =
-    R"(<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>session</type>
-  <listen>unix:dir=%1</listen>
-  <auth>EXTERNAL</auth>
-  <policy context="default">
-    <allow send_destination="*" eavesdrop="true"/>
-    <allow eavesdrop="true"/>
-    <allow own="*"/>
-  </policy>
-</busconfig>
-)";
 
 // The desktop portal's Settings interface as far as the app uses it. Read answers the colour
 // scheme as the portal does, a variant inside a variant, or holds the answer back until told.
@@ -84,30 +67,14 @@ private:
 class SystemColorSchemeTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        _dir = new QTemporaryDir;
-        const QString config = _dir->filePath(QStringLiteral("bus.conf"));
-        QFile file(config);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QString::fromUtf8(kBusConfig).arg(_dir->path()).toUtf8());
-        file.close();
-        _bus = new QProcess;
-        _bus->start(QStringLiteral("dbus-daemon"),
-                    {QStringLiteral("--config-file=") + config, QStringLiteral("--nofork"),
-                     QStringLiteral("--print-address")});
-        ASSERT_TRUE(_bus->waitForStarted(5000));
-        ASSERT_TRUE(_bus->waitForReadyRead(5000));
-        _address = QString::fromUtf8(_bus->readLine().trimmed());
+        _bus = new test::PrivateBus;
+        _address = _bus->address();
         ASSERT_FALSE(_address.isEmpty());
         // The app's side reaches the private bus as its session bus.
         qputenv("DBUS_SESSION_BUS_ADDRESS", _address.toUtf8());
     }
 
-    static void TearDownTestSuite() {
-        _bus->kill();
-        _bus->waitForFinished(5000);
-        delete _bus;
-        delete _dir;
-    }
+    static void TearDownTestSuite() { delete _bus; }
 
     void SetUp() override {
         _portal = QDBusConnection::connectToBus(_address, QStringLiteral("fake-portal"));
@@ -136,8 +103,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return _fake.reads == reads; }, 5000));
     }
 
-    static inline QTemporaryDir* _dir = nullptr;
-    static inline QProcess* _bus = nullptr;
+    static inline test::PrivateBus* _bus = nullptr;
     static inline QString _address;
     FakePortal _fake;
     QDBusConnection _portal{QString()};
