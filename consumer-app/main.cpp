@@ -1,5 +1,6 @@
 // The desktop app's entry point: makes sure it is the user's only instance, builds every
 // service once, then starts the window over the controller and the desktop around it.
+#include "build_settings.h"
 #include "composition.h"
 #include "desktop_integration.h"
 #include "desktop_texts.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     // A QApplication, since the tray's menu is a widget.
     QApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("VellVPN"));
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(vell::build_settings::kAppId));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 
     // Before any service: two instances would fight over the machine's one broker.
