@@ -248,9 +248,12 @@ Item {
         target: onboarding.item
         ignoreUnknownSignals: true
         function onSubmit(persona, done) {
+            const host = Pages.snackBarHostOf(root);
             root.controller.completeOnboarding(persona, answer => {
                 root._pageIndex = 0;
                 done(answer);
+                if (!answer.ok && host)
+                    host.showSnackBar(OnboardingTexts.saveFailed, OnboardingTexts.saveFailedMs);
             });
         }
     }

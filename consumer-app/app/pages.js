@@ -12,6 +12,15 @@ function stackOf(item) {
     return null;
 }
 
+// The nearest item above `item` that shows snack bars (a SnackBarHost), or null.
+function snackBarHostOf(item) {
+    for (let candidate = item; candidate; candidate = candidate.parent) {
+        if (typeof candidate.showSnackBar === "function")
+            return candidate;
+    }
+    return null;
+}
+
 // Pushes `component` (a StackPage) with `properties` on the stack that holds `from`. `done` is
 // called exactly once, with the result the page closed with, or undefined when it was closed
 // without one (its back button, Escape, or removed from the stack by anything else).

@@ -21,6 +21,9 @@ inline constexpr char kGetStarted[] = "Get started";
 inline constexpr char kSavePreference[] = "Save preference";
 inline constexpr char kSaving[] = "Saving\u2026";
 inline constexpr char kNoAccount[] = "No account or password needed.";
+// Shown in the window's message area by whoever submitted the form, when storing the use failed.
+inline constexpr char kSaveFailed[] = "Could not save starting location. Please try again.";
+inline constexpr int kSaveFailedMs = 4000;
 
 // The choices in their order: the persona's name, its subtitle and its icon. The title is the
 // persona's own.
@@ -51,6 +54,8 @@ class OnboardingTexts : public QObject {
     VELL_QML_TEXT(savePreference, onboarding_texts::kSavePreference)
     VELL_QML_TEXT(saving, onboarding_texts::kSaving)
     VELL_QML_TEXT(noAccount, onboarding_texts::kNoAccount)
+    VELL_QML_TEXT(saveFailed, onboarding_texts::kSaveFailed)
+    VELL_QML_NUMBER(saveFailedMs, onboarding_texts::kSaveFailedMs)
     Q_PROPERTY(QVariantList choices READ choices CONSTANT)
     VELL_QML_TEXT(firstRunChoice, onboarding_texts::kFirstRunChoice)
 

@@ -1,5 +1,6 @@
 import QtQuick
 import VellVPN
+import "pages.js" as Pages
 
 // The starting-location editor: the onboarding form with the stored use, on a page without a
 // title bar. A saved choice closes the page if it is still shown; a failed save leaves the
@@ -16,14 +17,13 @@ StackPage {
         anchors.fill: parent
         current: page.controller.persona
         onSubmit: (persona, done) => {
-            const host = SettingsPages.snackBarHostOf(page);
+            const host = Pages.snackBarHostOf(page);
             page.controller.completeOnboarding(persona, answer => {
                 done(answer);
                 if (answer.ok)
                     page.close(true);
                 else if (host)
-                    host.showSnackBar(SettingsScreenTexts.personaSaveFailed,
-                                      SettingsScreenTexts.personaSaveFailedMs);
+                    host.showSnackBar(OnboardingTexts.saveFailed, OnboardingTexts.saveFailedMs);
             });
         }
     }

@@ -4,15 +4,6 @@
 // Opening the settings feature's pages (on the window's page stack, pages.js) and its appearance
 // dialog from any page.
 
-// The nearest item above `item` that shows snack bars (a SnackBarHost), or null.
-function snackBarHostOf(item) {
-    for (let candidate = item; candidate; candidate = candidate.parent) {
-        if (typeof candidate.showSnackBar === "function")
-            return candidate
-    }
-    return null
-}
-
 function openShieldDetails(context) {
     return Pages.open(context, Qt.resolvedUrl("ShieldScreen.qml"), {}, null)
 }
@@ -49,6 +40,6 @@ function showAppearanceChooser(context, controller) {
     return component.createObject(root, {
         parent: root,
         controller: controller,
-        snackBarHost: snackBarHostOf(context)
+        snackBarHost: Pages.snackBarHostOf(context)
     })
 }

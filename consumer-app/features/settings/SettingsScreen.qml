@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import VellVPN
+import "pages.js" as Pages
 
 // The settings page: the current choices and the way to every secondary page and dialog. It
 // keeps no state of its own; what it shows follows the controller.
@@ -18,7 +19,7 @@ Item {
         })[controller.appearanceName] || "outlined/devices"
 
     function _openVpnSettings() {
-        const host = SettingsPages.snackBarHostOf(screen)
+        const host = Pages.snackBarHostOf(screen)
         controller.openVpnSettings(function (result) {
             if (!result.ok && host)
                 host.showSnackBar(SettingsScreenTexts.vpnSettingsFailed,
@@ -36,7 +37,7 @@ Item {
     // The message area is looked up now: the screen may be gone by the time the text arrives,
     // the window's message area is not.
     function _deleteData() {
-        const host = SettingsPages.snackBarHostOf(screen)
+        const host = Pages.snackBarHostOf(screen)
         deleteDialog.ask(function (agreed) {
             if (agreed !== true)
                 return

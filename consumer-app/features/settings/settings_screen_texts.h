@@ -16,8 +16,6 @@ inline constexpr char kConnection[] = "Connection";
 inline constexpr char kStartingLocation[] = "Starting location";
 inline constexpr char kNoPersona[] = "Everyday browsing";
 // The starting-location editor could not store the new use (the stored one stays).
-inline constexpr char kPersonaSaveFailed[] = "Could not save starting location. Please try again.";
-inline constexpr int kPersonaSaveFailedMs = 4000;
 // The system settings tile's title: the platform's own name for the page (platform files).
 extern const char kVpnSettings[];
 inline constexpr char kVpnSettingsSubtitle[] = "Manage the connection in system settings.";
@@ -110,8 +108,6 @@ class SettingsScreenTexts : public QObject {
     VELL_QML_TEXT(deleteText, settings_texts::kDeleteText)
     VELL_QML_TEXT(deleteConfirm, settings_texts::kDeleteConfirm)
     VELL_QML_TEXT(cancel, settings_texts::kCancel)
-    VELL_QML_TEXT(personaSaveFailed, settings_texts::kPersonaSaveFailed)
-    VELL_QML_NUMBER(personaSaveFailedMs, settings_texts::kPersonaSaveFailedMs)
     VELL_QML_NUMBER(vpnSettingsFailedMs, settings_texts::kVpnSettingsFailedMs)
     VELL_QML_NUMBER(deletedMs, settings_texts::kDeletedMs)
 

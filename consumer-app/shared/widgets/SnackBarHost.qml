@@ -3,7 +3,7 @@ import VellVPN
 
 // Holds the pages below it and shows short messages floating over their bottom edge, one at a
 // time; a new message replaces the one shown. Pages find it by walking up their parents
-// (SettingsPages.snackBarHostOf). The message is announced as an alert.
+// (pages.js: snackBarHostOf). The message is announced as an alert.
 Item {
     id: host
 

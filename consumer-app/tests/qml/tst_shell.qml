@@ -271,6 +271,22 @@ Item {
             verify(fixture.adapterCalls().indexOf("prepare") < 0);
         }
 
+        // Nothing was stored, so the first run stays on the form, and the window says why.
+        function test_aFailedFirstChoiceStaysOnTheFormAndSaysSo() {
+            fixture.storeConsent();
+            start();
+            compare(frame.shell.content, "onboarding");
+            fixture.breakPreferences();
+            let answer = null;
+            findChild(frame, "onboarding-slot").item.submit("gaming", result => answer = result);
+            tryVerify(() => answer !== null);
+            verify(!answer.ok);
+            compare(findChild(frame, "message-area").message,
+                    "Could not save starting location. Please try again.");
+            compare(fixture.controller.persona, "");
+            compare(frame.shell.content, "onboarding");
+        }
+
         function test_resumeDuringARefreshStartsNoSecondRefresh() {
             startMain();
             compare(fixture.requests("GET", "/v1/endpoints"), 1);
