@@ -1,14 +1,18 @@
 // ./dev bench ui: the window's start, from process launch to its first frame, and its idle
 // memory after that frame; the median of several fresh processes, offscreen and on an Xvfb
-// display, both with the software renderer. Each measured process composes the app's own root
-// view the way main does and reports the times of its start-up phases, so the figures say
-// where the time goes.
+// display, both with the software renderer. Each measured process starts the way main does (one
+// instance, the services, the root view, the desktop around it) and reports the times of its
+// start-up phases, so the figures say where the time goes.
 #include "composition.h"
+#include "desktop_integration.h"
+#include "desktop_texts.h"
+#include "single_instance.h"
+#include "status_tray.h"
 #include "ui_toolkit.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
-#include <QGuiApplication>
 #include <QLocale>
 #include <QProcess>
 #include <QQmlApplicationEngine>
@@ -44,10 +48,12 @@ constexpr char kLaunchedAt[] = "VELLVPN_BENCH_LAUNCHED_AT_NS";
 const std::vector<std::pair<const char*, const char*>> kPhases = {
     {"main", "loading the program and its libraries"},
     {"application", "the application object and its platform (display connection)"},
+    {"instance", "claiming the user's one instance"},
     {"toolkit", "the controls style and the app's fonts"},
     {"composition", "the services and the controller"},
     {"qml_types", "loading the QML types of the root view"},
     {"qml_objects", "creating the root view's objects"},
+    {"desktop", "the tray, notifications and the wake-up and network watches"},
     {"first_sync", "the first scene-graph synchronisation"},
     {"first_frame", "rendering and presenting the first frame"},
 };
@@ -74,10 +80,17 @@ int probe(int argc, char** argv) {
     const auto mark = [&](const char* phase) { at[phase] = (monotonicNs() - launched) / 1e6; };
     mark("main");
 
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("VellVPN"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     mark("application");
+    vell::SingleInstance instance(vell::InstancePlace::forCurrentUser());
+    if (instance.claim(vell::desktop_texts::kInstanceClaimLimit) !=
+        vell::SingleInstance::Claim::first) {
+        std::fprintf(stderr, "another instance holds the probe's place\n");
+        return EXIT_FAILURE;
+    }
+    mark("instance");
     vell::prepareUiToolkit();
     mark("toolkit");
     std::optional<vell::Composition> composition;
@@ -102,6 +115,10 @@ int probe(int argc, char** argv) {
         return EXIT_FAILURE;
     }
     mark("qml_objects");
+    const bool withTray = vell::StatusTray::available();
+    QApplication::setQuitOnLastWindowClosed(!withTray);
+    vell::DesktopIntegration desktop(composition->controller(), *window, withTray);
+    mark("desktop");
     QObject::connect(
         window, &QQuickWindow::beforeSynchronizing, window,
         [&] {
