@@ -51,16 +51,24 @@ Dialog {
         color: Theme.dialog.background
     }
 
-    header: StyledText {
-        objectName: "dialog-title"
-        text: dialog.title
-        textStyle: Theme.text.headlineSmall
-        leftPadding: 24
-        rightPadding: 24
-        topPadding: 24
-        bottomPadding: 16
-        Accessible.role: Accessible.Heading
-        Accessible.name: text
+    // The title wraps at the dialog's width; held in an item with no width of its own, so that
+    // the dialog's size does not depend on the title's wrapped width and back.
+    header: Item {
+        implicitHeight: titleText.implicitHeight
+
+        StyledText {
+            id: titleText
+            objectName: "dialog-title"
+            width: parent.width
+            text: dialog.title
+            textStyle: Theme.text.headlineSmall
+            leftPadding: 24
+            rightPadding: 24
+            topPadding: 24
+            bottomPadding: 16
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
     }
 
     contentItem: StyledText {
