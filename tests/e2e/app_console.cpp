@@ -32,12 +32,12 @@ class Console {
 public:
     Console(ControlPlaneClient& client, AppController& controller, VpnAdapter& adapter)
         : _client(client), _controller(controller), _adapter(adapter) {
-        QObject::connect(&_controller, &AppController::changed, [this] {
+        QObject::connect(&_controller, &AppController::changed, &_context, [this] {
             if (_controller.status().isEstablished() && !_establishedMs)
                 _establishedMs = _sinceConnect.elapsed();
         });
         _input.setEnabled(true);
-        QObject::connect(&_input, &QSocketNotifier::activated, [this] { _readInput(); });
+        QObject::connect(&_input, &QSocketNotifier::activated, &_context, [this] { _readInput(); });
     }
 
 private:
@@ -152,6 +152,7 @@ private:
     std::optional<QCoro::Task<>> _drainTask;
     QElapsedTimer _sinceConnect;
     std::optional<qint64> _establishedMs;
+    QObject _context; // ends the console's connections with it; the controller outlives it
 };
 
 } // namespace

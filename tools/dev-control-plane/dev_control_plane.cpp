@@ -80,6 +80,16 @@ DevControlPlane::DevControlPlane(QByteArray pilotToken, QObject* parent)
     connect(&_server, &QSslServer::pendingConnectionAvailable, this, &DevControlPlane::_accept);
 }
 
+// The open connections are the server's children: left to it, they would close after the
+// members their handlers use were gone.
+DevControlPlane::~DevControlPlane() {
+    _server.close();
+    for (QSslSocket* socket : _server.findChildren<QSslSocket*>(Qt::FindDirectChildrenOnly)) {
+        socket->disconnect(this);
+        delete socket;
+    }
+}
+
 bool DevControlPlane::listen(quint16 port) {
     return _server.listen(QHostAddress::LocalHost, port);
 }

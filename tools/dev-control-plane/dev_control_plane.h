@@ -57,6 +57,7 @@ class DevControlPlane : public QObject {
     Q_OBJECT
 public:
     explicit DevControlPlane(QByteArray pilotToken, QObject* parent = nullptr);
+    ~DevControlPlane() override;
 
     // Listens on 127.0.0.1; port 0 picks a free one.
     bool listen(quint16 port = 0);

@@ -57,7 +57,6 @@ public:
     QCoro::Task<> revoke(QString endpointId);
     QCoro::Task<bool> resetSession();
     QCoro::Task<InstallationDeletion> deleteInstallation();
-    QCoro::Task<InstallationDeletion> _deleteSavedInstallation();
 
     // Scheme, "://", host, and the port only when it is not the scheme's default.
     QString origin() const { return _origin; }
@@ -65,8 +64,8 @@ public:
     bool deletionInProgress() const { return _deletionInProgress; }
 
 private:
-    QCoro::Task<> _runSessionStep();
     QCoro::Task<Json> _enrol();
+    QCoro::Task<InstallationDeletion> _deleteSavedInstallation();
 
     QUrl _baseUri;
     QString _origin;

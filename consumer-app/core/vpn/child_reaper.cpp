@@ -22,6 +22,8 @@ ChildReaper::ChildReaper(std::chrono::milliseconds grace) : _grace(grace) {}
 ChildReaper::~ChildReaper() {
     const QDeadlineTimer deadline(transport_texts::kFinalExitWait);
     for (const auto& child : _children) {
+        // Their last state changes come while the reaper's members are going.
+        child->disconnect(this);
         if (child->state() == QProcess::NotRunning) continue;
         if (child->waitForFinished(std::max(0, static_cast<int>(deadline.remainingTime()))))
             continue;

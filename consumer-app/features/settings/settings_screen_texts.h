@@ -15,7 +15,6 @@ inline constexpr char kAppearance[] = "Appearance";
 inline constexpr char kConnection[] = "Connection";
 inline constexpr char kStartingLocation[] = "Starting location";
 inline constexpr char kNoPersona[] = "Everyday browsing";
-// The starting-location editor could not store the new use (the stored one stays).
 // The system settings tile's title: the platform's own name for the page (platform files).
 extern const char kVpnSettings[];
 inline constexpr char kVpnSettingsSubtitle[] = "Manage the connection in system settings.";

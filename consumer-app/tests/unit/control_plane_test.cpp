@@ -6,6 +6,9 @@
 #include "run_task.h"
 
 #include <QDateTime>
+#include <QSignalSpy>
+#include <QSslSocket>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -250,6 +253,32 @@ TEST_F(ControlPlaneTest, ARequestWhoseConnectionClosesUnansweredReachesTheServic
         c.call(); // the fault was one-shot: the next call is answered
     }
     EXPECT_TRUE(_service.peers().isEmpty());
+}
+
+// Ending the service with connections still open (one mid-request, one waiting for a delayed
+// answer) closes them without reaching into what the service has already destroyed.
+TEST(DevControlPlaneLifetime, EndsWithConnectionsOpen) {
+    auto service = std::make_unique<DevControlPlane>(kToken.toUtf8());
+    ASSERT_TRUE(service->listen());
+    Fault late;
+    late.headerDelayMs = 60000;
+    service->setFault("/v1/endpoints", late);
+    const QList<QByteArray> sent{"GET /v1/endpoints HTTP/1.1\r\nHost: x", // unfinished
+                                 "GET /v1/endpoints HTTP/1.1\r\nHost: x\r\n\r\n"};
+    std::vector<std::unique_ptr<QSslSocket>> clients;
+    for (const QByteArray& request : sent) {
+        auto client = std::make_unique<QSslSocket>();
+        client->setPeerVerifyMode(QSslSocket::VerifyNone);
+        client->connectToHostEncrypted(QStringLiteral("127.0.0.1"), service->port());
+        // The service answers in this thread: wait with the event loop running.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return client->isEncrypted(); }, 5000));
+        client->write(request);
+        clients.push_back(std::move(client));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return service->requests().size() == 1; }, 5000));
+    QSignalSpy closed(clients.front().get(), &QSslSocket::disconnected);
+    service.reset();
+    EXPECT_TRUE(closed.wait(5000));
 }
 
 TEST_F(ControlPlaneTest, CatalogSourceAndElements) {

@@ -71,7 +71,8 @@ protected:
         if (!_controller) {
             _controller =
                 std::make_unique<AppController>(preferences, *repository, *backEnd, *client);
-            QObject::connect(_controller.get(), &AppController::changed, [this] {
+            _observer = std::make_unique<QObject>();
+            QObject::connect(_controller.get(), &AppController::changed, _observer.get(), [this] {
                 ++announcements;
                 const VpnPhase phase = _controller->status().phase;
                 if (phases.isEmpty() || phases.last() != phase) phases.append(phase);
@@ -82,6 +83,7 @@ protected:
 
     // A new run of the app over the same files, service and back end.
     void restart() {
+        _observer.reset();
         _controller.reset();
         announcements = 0;
         phases.clear();
@@ -149,6 +151,9 @@ protected:
 
 private:
     std::unique_ptr<AppController> _controller;
+    // The context of the announcement counter: it ends before the controller does, so that
+    // nothing the controller announces while it is destroyed reaches the counter.
+    std::unique_ptr<QObject> _observer;
 };
 
 } // namespace vell::test
