@@ -71,6 +71,8 @@ Item {
                     fixture.controller.disconnect(null);
                 tryCompare(fixture.controller, "busy", false);
                 tryCompare(fixture.controller, "loading", false);
+                // A superseded connect may still be giving its registration back.
+                tryVerify(() => fixture.settled());
             }
             if (frame)
                 frame.destroy();
