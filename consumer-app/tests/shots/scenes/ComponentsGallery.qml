@@ -160,6 +160,25 @@ PageBody {
                 }
             }
         }
+
+        // A tooltip as an icon button shows it, with room below for it.
+        Item {
+            Layout.preferredWidth: 48
+            Layout.preferredHeight: 88
+
+            VectorIcon {
+                width: 48
+                height: 48
+                name: "outlined/contrast"
+                color: Theme.icon.color
+
+                PlainToolTip {
+                    visible: true
+                    delay: 0
+                    text: "Appearance"
+                }
+            }
+        }
     }
 }
 }
