@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
 
     // Declared after the services, so the window goes before them.
     QQmlApplicationEngine engine;
-    vell::addModuleImportPath(engine);
+    vell::prepareQmlEngine(engine);
     engine.setInitialProperties(
         {{QStringLiteral("controller"), QVariant::fromValue<QObject*>(&composition->controller())},
          {QStringLiteral("closeHides"), withTray}});

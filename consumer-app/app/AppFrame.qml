@@ -14,6 +14,9 @@ DeletionOverlay {
     property alias onboardingPage: shell.onboardingPage
 
     deleting: controller.deleting
+    // Text without a style of its own takes the theme's colour anywhere in the window, the
+    // deletion layer included (the toolkit's default is black in either theme).
+    palette.windowText: Theme.colors.onSurface
 
     SnackBarHost {
         objectName: "message-area"

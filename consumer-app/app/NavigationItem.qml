@@ -49,6 +49,7 @@ T.TabButton {
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
             text: item.text
+            textFormat: Text.PlainText
             font.pixelSize: item.style.labelSize
             font.weight: item.selected ? item.style.selectedLabelWeight : item.style.labelWeight
             color: item.selected ? item.style.selectedLabelColor : item.style.labelColor

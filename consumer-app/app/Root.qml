@@ -44,8 +44,8 @@ Item {
                                       : controller.persona === "" ? "onboarding" : "main"
     readonly property var destinations: [
         { key: "home", label: ShellTexts.home, icon: "outlined/home", selectedIcon: "filled/home" },
-        { key: "locations", label: ShellTexts.locations, icon: "outlined/public",
-          selectedIcon: "outlined/public" },
+        { key: "locations", label: ShellTexts.locations, icon: "outlined/language",
+          selectedIcon: "outlined/language" },
         { key: "settings", label: ShellTexts.settings, icon: "outlined/settings",
           selectedIcon: "outlined/settings" }
     ]

@@ -41,6 +41,7 @@ FocusScope {
             spacing: 0
 
             TitleBar {
+                objectName: "title-bar"
                 Layout.fillWidth: true
                 visible: page.showsTitleBar
                 title: page.title

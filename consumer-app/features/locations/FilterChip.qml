@@ -40,6 +40,7 @@ T.RadioButton {
 
         Text {
             text: chip.text
+            textFormat: Text.PlainText
             font.pixelSize: chip.look.label.size
             font.weight: chip.selected ? 600 : chip.look.label.weight
             color: chip.selected ? chip.look.selectedLabelColor : chip.look.label.color

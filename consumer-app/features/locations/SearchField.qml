@@ -49,10 +49,12 @@ TextField {
         Accessible.role: Accessible.Button
         Accessible.name: LocationsTexts.clearSearch
         Accessible.onPressAction: if (enabled) clicked()
-        ToolTip.visible: hovered || visualFocus
-        ToolTip.text: LocationsTexts.clearSearch
-        ToolTip.delay: 500
         onClicked: field.clear()
+
+        PlainToolTip {
+            visible: clear.hovered || clear.visualFocus
+            text: LocationsTexts.clearSearch
+        }
 
         contentItem: Item {
             VectorIcon {

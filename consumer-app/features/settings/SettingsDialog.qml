@@ -26,6 +26,8 @@ Dialog {
         close()
     }
 
+    // Over the whole window, as every dialog of the app, wherever the page that opens it sits.
+    parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 440, 440)
     modal: true

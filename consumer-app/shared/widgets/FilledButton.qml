@@ -46,6 +46,7 @@ Button {
 
             Label {
                 objectName: "button-label"
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.text
                 font: button.font

@@ -23,6 +23,7 @@ Button {
 
     contentItem: Label {
         objectName: "button-label"
+        textFormat: Text.PlainText
         text: button.text
         font: button.font
         color: button.style.foreground

@@ -48,6 +48,7 @@ ToolBar {
 
         Label {
             objectName: "page-title"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: bar.title
             color: Theme.titleBar.foreground
