@@ -10,8 +10,6 @@ helper_dir=$2
 screenshot=$(realpath -m "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 suite=bookworm
-mirror=${VELLVPN_DEBIAN_MIRROR:-http://deb.debian.org/debian}
-security=${VELLVPN_DEBIAN_SECURITY:-http://deb.debian.org/debian-security}
 app=/usr/bin/vellvpn
 policy_key=org.freedesktop.policykit.exec.path
 
@@ -53,9 +51,18 @@ policy_helper=$(sed -n "s|.*<annotate key=\"$policy_key\">\(.*\)</annotate>.*|\1
 [ -f "$work/deb$helper" ] && [ -x "$work/deb$helper" ] || fail "the package holds no helper at $helper"
 step "the app starts $helper, which the polkit action names and the package holds"
 
-step "throw-away root: $suite from $mirror"
-mmdebstrap --variant=apt --mode=root --quiet "$suite" "$work/root" \
-    "deb $mirror $suite main" "deb $mirror $suite-updates main" "deb $security $suite-security main"
+# The root's sources are this machine's own: its suite is required, its updates and security
+# suites are taken when the machine has them.
+sources=()
+for release in "$suite" "$suite-updates" "$suite-security"; do
+    if site=$("$here/apt-site.sh" "$release" 2>/dev/null); then
+        sources+=("deb $site $release main")
+    elif [ "$release" = "$suite" ]; then
+        fail "this machine's apt sources do not serve $suite (see apt-site.sh)"
+    fi
+done
+step "throw-away root: ${sources[*]}"
+mmdebstrap --variant=apt --mode=root --quiet "$suite" "$work/root" "${sources[@]}"
 step "throw-away root built after $((SECONDS - started)) s"
 unshare --mount --propagation private -- \
     "$here/install-round-trip.sh" "$work/root" "$deb" "$app" "$helper" "$screenshot"
