@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # check-package.sh DEB HELPER_DIR SCREENSHOT: the Debian package's checks. Static ones first (lintian, the
 # desktop entry, the AppStream metadata, the helper's path as the app, the polkit action and the
-# package see it), then install, start and purge in a throw-away Debian root (install-round-trip.sh).
+# package see it, the service the app is made for), then install, start and purge in a throw-away Debian root (install-round-trip.sh).
 # HELPER_DIR is the build's helper folder relative to the app's; the first screen of the installed
 # app is saved as SCREENSHOT (PNG). Needs root, for the throw-away root.
 set -euo pipefail
@@ -50,6 +50,7 @@ policy_helper=$(sed -n "s|.*<annotate key=\"$policy_key\">\(.*\)</annotate>.*|\1
 [ "$policy_helper" = "$helper" ] || fail "the polkit action names '$policy_helper', the app starts '$helper'"
 [ -f "$work/deb$helper" ] && [ -x "$work/deb$helper" ] || fail "the package holds no helper at $helper"
 step "the app starts $helper, which the polkit action names and the package holds"
+"$here/check-service-settings.sh" "$deb"
 
 # The root's sources are this machine's own: its suite is required, its updates and security
 # suites are taken when the machine has them.
