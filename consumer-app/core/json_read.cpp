@@ -1,8 +1,11 @@
 #include "json_read.h"
 
 #include "errors.h"
+#include "security/wiping_sink.h"
 
 #include <limits>
+#include <new>
+#include <ostream>
 
 namespace vell::json {
 
@@ -75,7 +78,12 @@ Json parse(const QByteArray& bytes) {
 }
 
 QByteArray dump(const Json& value) {
-    return QByteArray::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::strict));
+    // Into a buffer that wipes what it leaves behind: the text may hold the device's key.
+    WipingSink sink;
+    std::ostream out(&sink);
+    out << value;
+    if (!out) throw std::bad_alloc();
+    return sink.take();
 }
 
 } // namespace vell::json

@@ -102,7 +102,12 @@ QCoro::Task<> DesktopVpnAdapter::connect(PeerConfig config, bool switching) {
         wipe(privateKey);
         throw StateError(vpn_texts::permissionRequired);
     }
-    settings["private_key"] = privateKey.toStdString();
+    // Not toStdString(), whose UTF-8 copy on the way would go unwiped; the JSON value takes over
+    // the text's own buffer.
+    QByteArray keyText = privateKey.toUtf8();
+    settings["private_key"] =
+        std::string(keyText.constData(), static_cast<std::size_t>(keyText.size()));
+    wipe(keyText);
     wipe(privateKey);
     privateKey.clear();
     _set(phaseOnly(switching ? VpnPhase::switching : VpnPhase::connecting));

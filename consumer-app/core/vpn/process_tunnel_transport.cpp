@@ -8,6 +8,7 @@
 #include <QCoroFuture>
 #include <QPromise>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -68,9 +69,13 @@ QCoro::Task<> ProcessTunnelTransport::close() {
 
 QCoro::Task<Json> ProcessTunnelTransport::_exchange(Json message) {
     // A "connect" request carries the device's private key: no copy outlives the write.
-    QByteArray text = encode(message);
+    QByteArray encoded = encode(message);
     wipeTexts(message);
-    text.append('\n');
+    // The line is made in a block of its own: appending could move the text and leave the old
+    // block unwiped.
+    QByteArray text(encoded.size() + 1, '\n');
+    std::copy(encoded.cbegin(), encoded.cend(), text.begin());
+    wipe(encoded);
     const WipedOnExit wiped{text};
     // Checked before any helper starts: a new one would raise an elevation prompt for nothing.
     if (text.size() - 1 > transport_texts::kMaxRequestBytes)
