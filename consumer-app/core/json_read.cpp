@@ -79,6 +79,8 @@ Json parse(const QByteArray& bytes) {
         return Json::parse(bytes.constBegin(), bytes.constEnd(), withinDepth);
     } catch (const Json::parse_error&) {
         throw FormatError(QStringLiteral("malformed JSON or UTF-8"));
+    } catch (const Json::out_of_range&) { // a number beyond the range of a double
+        throw FormatError(QStringLiteral("JSON number out of range"));
     }
 }
 

@@ -36,7 +36,8 @@ QString toQString(const Json& string);
 // value recurse once per level. The service's answers and the app's own files hold three.
 inline constexpr int kMaxDepth = 32;
 
-// Malformed UTF-8 or JSON, and nesting deeper than kMaxDepth, are a FormatError.
+// Malformed UTF-8 or JSON, a number beyond the range of a double, and nesting deeper than
+// kMaxDepth are a FormatError.
 Json parse(const QByteArray& bytes);
 QByteArray dump(const Json& value);
 

@@ -141,6 +141,12 @@ TEST(Json, StrictUtf8AndSingleValues) {
         EXPECT_THROW(json::parse(bad), FormatError) << bad;
 }
 
+TEST(Json, NumbersBeyondTheRangeOfADoubleAreMalformed) {
+    EXPECT_EQ(json::parse("1.7976931348623157e308").get<double>(), 1.7976931348623157e308);
+    for (const char* huge : {"1e400", "[-1e400]", "{\"n\":1.5e38441}"})
+        EXPECT_THROW(json::parse(huge), FormatError) << huge;
+}
+
 // Nesting is bounded when read, so that copying, dumping and converting a value never recurse
 // deeper than the limit.
 TEST(Json, NestingDeeperThanTheLimitIsAFormatError) {
