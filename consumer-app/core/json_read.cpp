@@ -70,10 +70,20 @@ bool isText(const Json& value, const char* text) {
 }
 
 Json parse(const QByteArray& bytes) {
+    // Called with the number of arrays and objects around the one that starts.
+    const Json::parser_callback_t withinDepth = [](int depth, Json::parse_event_t event, Json&) {
+        if ((event == Json::parse_event_t::object_start ||
+             event == Json::parse_event_t::array_start) &&
+            depth >= kMaxDepth)
+            throw FormatError(QStringLiteral("JSON nested too deeply"));
+        return true;
+    };
     try {
-        return Json::parse(bytes.constBegin(), bytes.constEnd());
+        return Json::parse(bytes.constBegin(), bytes.constEnd(), withinDepth);
     } catch (const Json::parse_error&) {
         throw FormatError(QStringLiteral("malformed JSON or UTF-8"));
+    } catch (const Json::out_of_range&) { // a number beyond the range of a double
+        throw FormatError(QStringLiteral("JSON number out of range"));
     }
 }
 

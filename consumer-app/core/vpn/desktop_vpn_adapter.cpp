@@ -1,8 +1,8 @@
 #include "desktop_vpn_adapter.h"
 
 #include "errors.h"
-#include "json_variant.h"
 #include "security/wipe.h"
+#include "vpn/helper_answer.h"
 #include "vpn/vpn_texts.h"
 
 #include <array>
@@ -20,14 +20,9 @@ Json request(const char* operation) {
     return Json{{"operation", operation}};
 }
 
-VpnStatus statusOf(const Json& object) {
-    if (!object.is_object()) throw TypeError(QStringLiteral("helper status is not an object"));
-    return VpnStatus::fromMap(json::toVariant(object).toMap());
-}
-
 // Connected counts only with a handshake time.
 VpnStatus verified(const Json& object) {
-    VpnStatus status = statusOf(object);
+    VpnStatus status = readHelperStatus(object);
     if (status.phase == VpnPhase::connected && !status.handshakeAt) {
         VpnStatus waiting;
         waiting.phase = VpnPhase::connecting;
@@ -77,7 +72,7 @@ void DesktopVpnAdapter::_endSession(VpnStatus status) {
 QCoro::Task<bool> DesktopVpnAdapter::prepare() {
     try {
         const Json status = co_await _transport.request(request("hello"));
-        _set(statusOf(status));
+        _set(readHelperStatus(status));
         _ready = true;
         co_return true;
     } catch (...) {
@@ -163,7 +158,7 @@ QCoro::Task<> DesktopVpnAdapter::disconnect() {
         std::exception_ptr failure;
         try {
             const Json status = co_await _transport.request(request("disconnect"));
-            _set(statusOf(status));
+            _set(readHelperStatus(status));
         } catch (...) {
             failure = std::current_exception();
         }

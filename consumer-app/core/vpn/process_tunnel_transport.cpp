@@ -2,6 +2,7 @@
 
 #include "errors.h"
 #include "security/wipe.h"
+#include "vpn/helper_answer.h"
 #include "vpn/helper_program.h"
 
 #include <QCoreApplication>
@@ -89,14 +90,7 @@ QCoro::Task<Json> ProcessTunnelTransport::_exchange(Json message) {
         throw StateError(transport_texts::stdioNotConnected);
 
     const QByteArray line = co_await _lines->next(_responseLimit);
-    const Json response = json::parse(line);
-    if (!response.is_object())
-        throw FormatError(QStringLiteral("tunnel helper response is not an object"));
-    if (!json::isTrue(json::valueOf(response, "ok")))
-        throw StateError(transport_texts::operationFailed);
-    Json status = json::valueOf(response, "status");
-    if (!status.is_object()) throw TypeError(QStringLiteral("\"status\" is not an object"));
-    co_return status;
+    co_return readHelperAnswer(line);
 }
 
 void ProcessTunnelTransport::_start() {
