@@ -81,7 +81,7 @@ QCoro::Task<Json> ControlPlaneClient::_send(QString method, QString path, std::o
     if (body) bytes = json::dump(*body);
 
     const QByteArray answer =
-        co_await exchange(_httpClient, request, method.toLatin1(), bytes, _settings.limits);
+        co_await exchange(request, method.toLatin1(), bytes, _settings.limits);
     if (answer.isEmpty()) co_return Json::object();
     Json value = json::parse(answer);
     if (!value.is_object()) throw ApiException(api_texts::invalidResponse);
