@@ -93,6 +93,10 @@ QCoro::Task<> AppController::_attempt(quint64 attempt, QString endpointId, bool 
 }
 
 QCoro::Task<> AppController::disconnect() {
+    co_await _disconnecting.run([this] { return _disconnect(); });
+}
+
+QCoro::Task<> AppController::_disconnect() {
     const quint64 generation = ++_connectionGeneration;
     _runningOperation = generation;
     co_await _stop(generation);
