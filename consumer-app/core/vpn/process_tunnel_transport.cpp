@@ -88,7 +88,7 @@ QCoro::Task<Json> ProcessTunnelTransport::_exchange(Json message) {
     if (!response.is_object())
         throw FormatError(QStringLiteral("tunnel helper response is not an object"));
     if (!json::isTrue(json::valueOf(response, "ok")))
-        throw StateError(transport_texts::operationFailed);
+        throw HelperRefusal(transport_texts::operationFailed);
     Json status = json::valueOf(response, "status");
     if (!status.is_object()) throw TypeError(QStringLiteral("\"status\" is not an object"));
     co_return status;

@@ -127,10 +127,15 @@ TEST_F(ControllerTest, ConnectFailuresEndInOneStatusAndLeaveNoRegistration) {
         service.setPeerEditor({});
         service.clearRequests();
         c.setUp();
+        adapter.calls.clear();
         run(controller().connect());
         EXPECT_EQ(describe(controller().status()), c.status);
         EXPECT_EQ(service.count("DELETE", kGamingPeer), c.revocations);
         EXPECT_EQ(service.peers().contains("vpn-gaming-sg"), c.peerLeft);
+        // A session granted but never handed a configuration is ended, not left to idle.
+        const bool granted = adapter.permission && !adapter.failures.contains("prepare");
+        EXPECT_EQ(adapter.calls.contains("disconnect"),
+                  granted && !adapter.calls.contains(QStringLiteral("connect vpn-gaming-sg")));
     }
 }
 
