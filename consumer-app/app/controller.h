@@ -8,6 +8,7 @@
 #include "models/persona.h"
 #include "models/vpn_status.h"
 #include "security/preferences.h"
+#include "shared_step.h"
 #include "vpn/vpn_adapter.h"
 
 #include <QCoroTask>
@@ -126,6 +127,7 @@ signals:
 
 private:
     QCoro::Task<> _attempt(quint64 attempt, QString endpointId, bool switching);
+    QCoro::Task<> _disconnect();
     QCoro::Task<> _stop(quint64 generation);
     QCoro::Task<> _repair();
     QCoro::Task<bool> _removeLocalData();
@@ -189,6 +191,9 @@ private:
     quint64 _statusStep = 0;
     // Location id -> the attempt that sent the newest registration of it.
     QHash<QString, quint64> _registrations;
+    // The running disconnect: a second one joins it instead of superseding it, so that the
+    // first still gives the registration back.
+    SharedStep _disconnecting;
     Subscription _statusEvents;       // held for the whole run
     QVariantList _publishedEndpoints; // the catalog as QML last saw it
 };

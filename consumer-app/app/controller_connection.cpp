@@ -58,10 +58,12 @@ QCoro::Task<> AppController::_attempt(quint64 attempt, QString endpointId, bool 
 
     bool registering = false; // the registration (with its session step) has started
     bool handedOver = false;  // the configuration went to the back end
+    bool prepared = false;    // the back end granted a session
     std::exception_ptr failure;
     try {
         const bool permitted = co_await _adapter.prepare();
         if (superseded()) co_return;
+        prepared = permitted;
         if (!permitted) {
             _setStatus(_statusOf(VpnPhase::disconnected, controller_texts::permissionRefused));
             _announce();
@@ -101,12 +103,25 @@ QCoro::Task<> AppController::_attempt(quint64 attempt, QString endpointId, bool 
         }
     }
     if (superseded() || !failure) co_return;
+    // Failed before the configuration reached the back end: the helper session that prepare
+    // opened would otherwise idle (elevated) until the next disconnect.
+    if (!handedOver && prepared) {
+        try {
+            co_await _adapter.disconnect();
+        } catch (...) {
+        }
+        if (superseded()) co_return;
+    }
     _setStatus(_statusOf(VpnPhase::error, connectFailureText(failure)));
     _announce();
 }
 
 QCoro::Task<> AppController::disconnect() {
     const RunningOperation running(_operationsRunning);
+    co_await _disconnecting.run([this] { return _disconnect(); });
+}
+
+QCoro::Task<> AppController::_disconnect() {
     const quint64 generation = ++_connectionGeneration;
     _runningOperation = generation;
     co_await _stop(generation);

@@ -8,6 +8,8 @@
 #include <QSslSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 #include <openssl/sha.h>
 
 namespace vell::devcp {
@@ -63,6 +65,22 @@ bool proofHolds(const QByteArray& challengeId, std::uint64_t nonce, int difficul
 }
 
 } // namespace
+
+int HoldingServer::held() const {
+    return static_cast<int>(std::count_if(_held.begin(), _held.end(), [](const auto& socket) {
+        return socket->state() == QAbstractSocket::ConnectedState;
+    }));
+}
+
+void HoldingServer::incomingConnection(qintptr handle) {
+    if (_toHold == 0) {
+        QSslServer::incomingConnection(handle);
+        return;
+    }
+    --_toHold;
+    auto socket = std::make_unique<QTcpSocket>();
+    if (socket->setSocketDescriptor(handle)) _held.push_back(std::move(socket));
+}
 
 QByteArray RecordedRequest::header(const QByteArray& name) const {
     for (const auto& [key, value] : headers)
@@ -154,6 +172,12 @@ void DevControlPlane::_respond(QSslSocket* socket, const RecordedRequest& reques
     if (fault.once) _faults.remove(request.path);
     if (fault.closeWithoutAnswer) {
         socket->disconnectFromHost();
+        return;
+    }
+    if (fault.stall) {
+        _stalled.insert(socket);
+        connect(socket, &QSslSocket::disconnected, this,
+                [this, socket] { _stalled.remove(socket); });
         return;
     }
     // A request answered with a forced status was refused: it changes nothing here.

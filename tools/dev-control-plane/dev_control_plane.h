@@ -7,13 +7,17 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QSet>
 #include <QSslServer>
 #include <QString>
+#include <QTcpSocket>
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vell::devcp {
 
@@ -29,7 +33,8 @@ struct Fault {
     bool endless = false;  // never-ending chunked body
     int chunkDelayMs = 0;  // pause between body chunks (chunked)
     bool closeWithoutAnswer = false;
-    bool once = false; // only the next request of the path meets the fault
+    bool stall = false; // read the request, then hold the connection open without answering
+    bool once = false;  // only the next request of the path meets the fault
 };
 
 // A registration as a WireGuard server sees it: added when registered, removed on revocation
@@ -48,6 +53,22 @@ struct RecordedRequest {
     QByteArray body;
 
     QByteArray header(const QByteArray& name) const;
+};
+
+// Accepts connections as QSslServer does, except those it is told to hold: their TLS handshake
+// never starts, as with a service that accepted the connection and then went silent.
+class HoldingServer final : public QSslServer {
+public:
+    void holdNext(int count) { _toHold += count; }
+    int held() const;
+    void releaseHeld() { _held.clear(); }
+
+protected:
+    void incomingConnection(qintptr handle) override;
+
+private:
+    int _toHold = 0;
+    std::vector<std::unique_ptr<QTcpSocket>> _held;
 };
 
 // A local HTTPS development control plane: enrolment by proof of work, sessions with expiry
@@ -86,6 +107,11 @@ public:
     // Replaces the answer of the given path with this JSON value (any value, not only objects).
     void setAnswer(const QByteArray& path, const Json& answer) { _answers.insert(path, answer); }
 
+    // The next connection is held open without a TLS handshake or an answer.
+    void stallNextConnection() { _server.holdNext(1); }
+    // Connections held by a stall (either kind) that the client has not closed.
+    int stalledConnections() const { return static_cast<int>(_stalled.size()) + _server.held(); }
+
     const QList<RecordedRequest>& requests() const { return _requests; }
     int count(const QByteArray& method, const QByteArray& path) const;
     // The registered peers: endpoint id -> public key.
@@ -123,7 +149,7 @@ private:
 
     QByteArray _pilotToken;
     TestCa _ca;
-    QSslServer _server;
+    HoldingServer _server;
     int _difficulty = 8;
     qint64 _sessionLifetime = 3600;
     bool _cleanupPending = false;
@@ -139,6 +165,7 @@ private:
     int _nextPeer = 2;
     QList<RecordedRequest> _requests;
     QHash<QSslSocket*, QByteArray> _buffers;
+    QSet<QSslSocket*> _stalled;
 };
 
 } // namespace vell::devcp

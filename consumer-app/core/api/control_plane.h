@@ -8,7 +8,6 @@
 
 #include <QCoroTask>
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QSslCertificate>
 #include <QUrl>
 
@@ -71,7 +70,6 @@ private:
     QString _origin;
     CredentialStore& _credentialStore;
     ControlPlaneSettings _settings;
-    QNetworkAccessManager _httpClient;
     std::optional<Json> _session;
     SharedStep _sessionStep; // the running session step
     bool _deletionInProgress = false;

@@ -60,12 +60,13 @@ std::chrono::milliseconds remaining(const QElapsedTimer& clock, std::chrono::mil
 
 } // namespace
 
-QCoro::Task<QByteArray> exchange(QNetworkAccessManager& manager, QNetworkRequest request,
-                                 QByteArray method, std::optional<QByteArray> body,
-                                 ExchangeLimits limits) {
+QCoro::Task<QByteArray> exchange(QNetworkRequest request, QByteArray method,
+                                 std::optional<QByteArray> body, ExchangeLimits limits) {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // Declared first, so that it ends last: its replies are its children.
+    QNetworkAccessManager manager;
     // The body device lives as long as the reply that reads it.
     auto* upload = new OneShotBody(body.value_or(QByteArray()));
     ReplyHandle reply(manager.sendCustomRequest(request, method, upload));

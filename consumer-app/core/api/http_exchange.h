@@ -28,9 +28,11 @@ public:
 // error bodies discarded unread, the body capped and complete within the body limit. Returns
 // the body bytes of a 2xx answer; the status of any other answer becomes an ApiException. The
 // service receives the request at most once: a connection closed with no answer fails the
-// exchange with a TransportError instead of sending the request again.
-QCoro::Task<QByteArray> exchange(QNetworkAccessManager& manager, QNetworkRequest request,
-                                 QByteArray method, std::optional<QByteArray> body,
-                                 ExchangeLimits limits);
+// exchange with a TransportError instead of sending the request again. Each exchange has a
+// network manager, and so connections, of its own, which end with it: a connection that the
+// service holds open without answering cannot hold up a later request (the network layer would
+// queue that one behind the unfinished TLS handshake), and nothing is pooled across exchanges.
+QCoro::Task<QByteArray> exchange(QNetworkRequest request, QByteArray method,
+                                 std::optional<QByteArray> body, ExchangeLimits limits);
 
 } // namespace vell

@@ -69,10 +69,24 @@ void DesktopVpnAdapter::_endSession(VpnStatus status) {
     _set(std::move(status));
 }
 
+QCoro::Task<> DesktopVpnAdapter::_settled() {
+    try {
+        co_await _ending.join();
+    } catch (...) {
+    }
+}
+
 QCoro::Task<bool> DesktopVpnAdapter::prepare() {
+    co_await _settled();
+    const quint64 disconnects = _disconnects;
     try {
         const Json status = co_await _transport.request(request("hello"));
-        _set(readHelperStatus(status));
+        const VpnStatus answered = readHelperStatus(status);
+        // Cancelled while the helper started: the disconnect has ended this session.
+        if (_disconnects != disconnects) co_return false;
+        // The broker removed whatever an earlier session left before it answered.
+        _stopUnknown = false;
+        _set(answered);
         _ready = true;
         co_return true;
     } catch (...) {
@@ -112,9 +126,16 @@ QCoro::Task<> DesktopVpnAdapter::connect(PeerConfig config, bool switching) {
     try {
         // Moved, so the transport holds the only copy of the key text.
         status = co_await _transport.request(std::move(message));
-    } catch (...) {
-        // The transport has ended the helper session, and with it any tunnel it started.
+    } catch (const HelperRefusal&) {
+        // Refused: the broker started nothing that outlives the session the transport ended.
         if (_ready) _endSession(phaseOnly(VpnPhase::disconnected));
+        throw;
+    } catch (...) {
+        // No answer: whether a tunnel came up is unknown.
+        if (_ready) {
+            _stopUnknown = true;
+            _endSession(unavailable());
+        }
         throw;
     }
     // A disconnect ran while the helper answered: the answer and its poll belong to a session
@@ -133,14 +154,33 @@ QCoro::Task<> DesktopVpnAdapter::_poll() {
         if (alive.expired()) co_return;
         if (_ready) {
             _set(verified(status));
-            if (_status.phase == VpnPhase::error || _status.phase == VpnPhase::disconnected)
+            if (_status.phase == VpnPhase::error || _status.phase == VpnPhase::disconnected) {
                 _pollTimer.stop();
+                _ready = false;
+                _polling = false;
+                co_await _ending.run([this] { return _endAfterTunnel(); });
+                co_return;
+            }
         }
     } catch (...) {
         if (alive.expired()) co_return;
+        _stopUnknown = true;
         _endSession(unavailable());
     }
     _polling = false;
+}
+
+QCoro::Task<> DesktopVpnAdapter::_endAfterTunnel() {
+    const std::weak_ptr<bool> alive = _alive;
+    bool confirmed = false;
+    try {
+        const Json status = co_await _transport.request(request("disconnect"));
+        confirmed = readHelperStatus(status).phase == VpnPhase::disconnected;
+    } catch (...) {
+    }
+    if (alive.expired()) co_return;
+    _stopUnknown = !confirmed;
+    co_await _transport.close();
 }
 
 QCoro::Task<VpnStatus> DesktopVpnAdapter::getStatus() {
@@ -149,25 +189,48 @@ QCoro::Task<VpnStatus> DesktopVpnAdapter::getStatus() {
     co_return status;
 }
 
+QCoro::Task<> DesktopVpnAdapter::_stopSession() {
+    // The session ends even when its last answer is missing or cannot be read; what the tunnel
+    // did then is unknown, so no earlier status may stand for it.
+    std::exception_ptr failure;
+    try {
+        const Json status = co_await _transport.request(request("disconnect"));
+        const VpnStatus stopped = readHelperStatus(status);
+        _stopUnknown = stopped.phase != VpnPhase::disconnected;
+        _set(stopped);
+    } catch (...) {
+        failure = std::current_exception();
+        _stopUnknown = true;
+        _set(unavailable());
+    }
+    co_await _transport.close();
+    if (failure) std::rethrow_exception(failure);
+}
+
 QCoro::Task<> DesktopVpnAdapter::disconnect() {
     _pollTimer.stop();
+    ++_disconnects;
+    co_await _settled();
     if (_ready) {
         _ready = false;
-        // The session ends even when its last answer is missing or cannot be read; what the
-        // tunnel did then is unknown, so no earlier status may stand for it.
-        std::exception_ptr failure;
-        try {
-            const Json status = co_await _transport.request(request("disconnect"));
-            _set(readHelperStatus(status));
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) _set(unavailable());
-        co_await _transport.close();
-        if (failure) std::rethrow_exception(failure);
+        co_await _stopSession();
         co_return;
     }
-    if (_status.phase != VpnPhase::disconnected) throw StateError(vpn_texts::stopUnconfirmed);
+    if (_stopUnknown) {
+        // A new session's broker removes the earlier one's leftovers before it answers "hello";
+        // "disconnect" then confirms that nothing runs.
+        try {
+            co_await _transport.request(request("hello"));
+        } catch (...) {
+            _set(unavailable());
+            throw StateError(vpn_texts::stopUnconfirmed);
+        }
+        co_await _stopSession();
+        co_return;
+    }
+    // No tunnel runs; a session whose "hello" is still on its way ends once it is answered.
+    co_await _transport.close();
+    if (_status.phase != VpnPhase::disconnected) _set(phaseOnly(VpnPhase::disconnected));
 }
 
 QCoro::Task<QString> DesktopVpnAdapter::rotateKey() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "security/desktop_vault.h"
+#include "shared_step.h"
 #include "vpn/tunnel_transport.h"
 #include "vpn/vpn_adapter.h"
 
@@ -41,6 +42,13 @@ private:
     // it, and the status says what is known.
     void _endSession(VpnStatus status);
     QCoro::Task<> _poll();
+    // "disconnect" on the current session, then its end; the answer is published.
+    QCoro::Task<> _stopSession();
+    // After the helper reported that the tunnel ended: the session ends as well, so that no
+    // elevated helper idles; what the stop leaves is remembered, the status already shown stays.
+    QCoro::Task<> _endAfterTunnel();
+    // Waits for a session that is still ending on its own.
+    QCoro::Task<> _settled();
 
     DesktopKeyVault& _vault;
     TunnelTransport& _transport;
@@ -49,6 +57,13 @@ private:
     QTimer _pollTimer;
     bool _polling = false;
     bool _ready = false;
+    // A session ended without a confirmed stop (the helper died, an answer was lost, or its stop
+    // failed): a tunnel of it may still run, so the next disconnect starts a helper, whose broker
+    // removes what is left, instead of taking the tunnel for stopped.
+    bool _stopUnknown = false;
+    // Counts disconnects, so that a prepare answered after one ends the session it opened.
+    quint64 _disconnects = 0;
+    SharedStep _ending; // a session ending after the tunnel ended
     VpnStatus _status;
     // Lets a poll that resumes after the adapter is gone see that and stop.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

@@ -255,6 +255,41 @@ TEST_F(ControlPlaneTest, ARequestWhoseConnectionClosesUnansweredReachesTheServic
     EXPECT_TRUE(_service.peers().isEmpty());
 }
 
+// A request whose connection the service holds open without answering (after the TLS handshake
+// and the request, or before the handshake) times out and gives up that connection: the next
+// requests reach the service on fresh ones.
+TEST_F(ControlPlaneTest, AStalledConnectionHoldsUpOnlyItsOwnRequest) {
+    fetch();
+    for (const bool beforeHandshake : {false, true}) {
+        if (beforeHandshake) {
+            _service.stallNextConnection();
+        } else {
+            Fault stall;
+            stall.stall = true;
+            stall.once = true;
+            _service.setFault("/v1/peers", stall);
+        }
+        // A catalog request in flight when the registration times out still gets its answer.
+        Fault slow;
+        slow.headerDelayMs = 1000;
+        slow.once = true;
+        _service.setFault("/v1/endpoints", slow);
+        auto registering = client().registerPeer("vpn-gaming-sg", "pub");
+        QTest::qWait(1000);
+        auto fetching = client().request("GET", "/v1/endpoints");
+        EXPECT_THROW(test::run(std::move(registering)), TimeoutError);
+        EXPECT_TRUE(test::run(std::move(fetching)).contains("endpoints"));
+        _service.clearRequests();
+        test::run(client().registerPeer("vpn-gaming-sg", "pub"));
+        test::run(client().revoke("vpn-gaming-sg"));
+        EXPECT_EQ(fetch().size(), 8);
+        EXPECT_EQ(_service.count("POST", "/v1/peers"), 1);
+        EXPECT_EQ(_service.count("DELETE", "/v1/peers/vpn-gaming-sg"), 1);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return _service.stalledConnections() == 0; }, 5000))
+            << "the stalled connection was not closed";
+    }
+}
+
 // Ending the service with connections still open (one mid-request, one waiting for a delayed
 // answer) closes them without reaching into what the service has already destroyed.
 TEST(DevControlPlaneLifetime, EndsWithConnectionsOpen) {

@@ -127,10 +127,15 @@ TEST_F(ControllerTest, ConnectFailuresEndInOneStatusAndLeaveNoRegistration) {
         service.setPeerEditor({});
         service.clearRequests();
         c.setUp();
+        adapter.calls.clear();
         run(controller().connect());
         EXPECT_EQ(describe(controller().status()), c.status);
         EXPECT_EQ(service.count("DELETE", kGamingPeer), c.revocations);
         EXPECT_EQ(service.peers().contains("vpn-gaming-sg"), c.peerLeft);
+        // A session granted but never handed a configuration is ended, not left to idle.
+        const bool granted = adapter.permission && !adapter.failures.contains("prepare");
+        EXPECT_EQ(adapter.calls.contains("disconnect"),
+                  granted && !adapter.calls.contains(QStringLiteral("connect vpn-gaming-sg")));
     }
 }
 
@@ -250,7 +255,7 @@ TEST_F(ControllerTest, DisconnectWithNothingSelectedRevokesNothing) {
 }
 
 // Busy until its revocation has ended, so that no new registration races it on the service; a
-// newer disconnect still takes over, and the first one's late failure leaves its status alone.
+// second disconnect meanwhile joins the first, which still revokes, and both end with its status.
 TEST_F(ControllerTest, ADisconnectIsBusyUntilItsRevocationEnds) {
     startReady();
     establish("vpn-gaming-sg");
@@ -263,15 +268,34 @@ TEST_F(ControllerTest, ADisconnectIsBusyUntilItsRevocationEnds) {
     run(controller().connect());
     EXPECT_TRUE(adapter.calls.isEmpty());
 
-    adapter.hold("disconnect");
     auto again = controller().disconnect();
-    run(std::move(stopping));
-    EXPECT_EQ(describe(controller().status()), "disconnecting");
-    service.clearFaults();
-    adapter.release("disconnect");
     run(std::move(again));
-    EXPECT_EQ(describe(controller().status()), "disconnected");
+    run(std::move(stopping));
+    EXPECT_EQ(describe(controller().status()), "disconnected: " + texts::cleanupPending);
+    EXPECT_EQ(adapter.calls, QStringList{"getStatus"}); // no second stop
     EXPECT_FALSE(controller().busy());
+}
+
+// Pressed again while the back end stops the tunnel, early or late: one stop, one revocation.
+TEST_F(ControllerTest, ASecondDisconnectJoinsTheFirst) {
+    startReady();
+    for (const int pressAfterMs : {0, 300}) {
+        SCOPED_TRACE(pressAfterMs);
+        establish("vpn-gaming-sg");
+        service.clearRequests();
+        adapter.calls.clear();
+        adapter.hold("disconnect");
+        auto first = controller().disconnect();
+        QTest::qWait(pressAfterMs);
+        auto second = controller().disconnect();
+        adapter.release("disconnect");
+        run(std::move(second));
+        run(std::move(first));
+        EXPECT_EQ(describe(controller().status()), "disconnected");
+        EXPECT_EQ(adapter.calls, QStringList{"disconnect"});
+        EXPECT_EQ(service.count("DELETE", kGamingPeer), 1);
+        EXPECT_FALSE(controller().busy());
+    }
 }
 
 TEST_F(ControllerTest, SwitchingRevokesTheOldLocationBeforeRegisteringTheNew) {

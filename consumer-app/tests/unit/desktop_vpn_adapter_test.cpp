@@ -156,6 +156,7 @@ TEST_F(DesktopAdapterTest, PollPublishesEachStatusUntilTheHelperReportsAnEnd) {
                                                      {"message", kWaiting.toStdString()}}));
         transport.answer(connectedStatus());
         transport.answer(end);
+        transport.answer(helperStatus("disconnected")); // the session ends with the tunnel
         ASSERT_TRUE(eventually([&] { return polls() - before == 3; }));
         waitIntervals(4); // a poll after the end would be unscripted and publish a failure
         EXPECT_EQ(polls() - before, 3);
@@ -165,8 +166,39 @@ TEST_F(DesktopAdapterTest, PollPublishesEachStatusUntilTheHelperReportsAnEnd) {
         EXPECT_TRUE(published[1].isEstablished());
         EXPECT_EQ(published[2].phase, vpnPhaseFromName(QString::fromStdString(end["phase"])));
         EXPECT_EQ(published[2].message, json::optionalString(end, "message"));
-        transport.answer(helperStatus("disconnected"));
         test::run(adapter.disconnect());
+    }
+}
+
+// Once the helper reports that the tunnel ended, the session ends too (no elevated helper idles
+// until the user presses a button), without replacing the status shown. A stop it confirms
+// leaves nothing for a disconnect to do; one it does not confirm leaves it to the next
+// disconnect, which starts a helper to remove what may be left.
+TEST_F(DesktopAdapterTest, TheSessionEndsWhenTheHelperReportsTheTunnelEnded) {
+    const Json ended = helperStatus("error", {{"message", kNoHandshake.toStdString()}});
+    for (const bool confirmed : {true, false}) {
+        SCOPED_TRACE(confirmed);
+        connect();
+        const int closes = transport.closes;
+        transport.answer(ended);
+        if (confirmed)
+            transport.answer(helperStatus("disconnected"));
+        else
+            transport.fail();
+        ASSERT_TRUE(eventually([&] { return transport.closes == closes + 1; }));
+        EXPECT_EQ(transport.operations().mid(2), QStringList({"status", "disconnect"}));
+        EXPECT_EQ(seen().back().message, kNoHandshake);
+        transport.requests.clear();
+        if (!confirmed) {
+            transport.answer(helperStatus("disconnected"));
+            transport.answer(helperStatus("disconnected"));
+        }
+        test::run(adapter.disconnect());
+        EXPECT_EQ(transport.operations(),
+                  confirmed ? QStringList() : QStringList({"hello", "disconnect"}));
+        EXPECT_EQ(seen().back().phase, VpnPhase::disconnected);
+        EXPECT_FALSE(seen().back().message.has_value());
+        transport.requests.clear();
     }
 }
 
@@ -201,9 +233,20 @@ TEST_F(DesktopAdapterTest, AFailedPollPublishesTheErrorAndEndsTheSession) {
     EXPECT_EQ(published.back().phase, VpnPhase::error);
     EXPECT_EQ(published.back().message, kUnavailable);
     EXPECT_EQ(failureOf<StateError>(adapter.connect(config, false)), "VPN permission is required");
-    // Not ready and not disconnected: the stop cannot be confirmed.
+    // The helper died with its tunnel perhaps still up: a disconnect starts a new helper, whose
+    // broker removes what is left before it answers, and confirms the stop with it.
+    transport.requests.clear();
+    transport.fail();
     EXPECT_EQ(failureOf<StateError>(adapter.disconnect()), "Could not confirm VPN stopped");
-    EXPECT_EQ(transport.operations().count("disconnect"), 0);
+    EXPECT_EQ(seen().back().message, kUnavailable);
+    transport.answer(helperStatus("disconnected"));
+    transport.answer(helperStatus("disconnected"));
+    test::run(adapter.disconnect());
+    EXPECT_EQ(transport.operations(), QStringList({"hello", "hello", "disconnect"}));
+    EXPECT_EQ(seen().back().phase, VpnPhase::disconnected);
+    // Then the state is known again: the next disconnect starts nothing.
+    test::run(adapter.disconnect());
+    EXPECT_EQ(transport.requests.size(), 3U);
 }
 
 TEST_F(DesktopAdapterTest, DisconnectStopsTheTunnelAndEndsTheSession) {
@@ -227,17 +270,20 @@ TEST_F(DesktopAdapterTest, DisconnectStopsTheTunnelAndEndsTheSession) {
     EXPECT_EQ(seen().back().phase, VpnPhase::connected);
 
     // A failed disconnect ended the session: the tunnel's state is unknown, so the connecting
-    // status of before does not stand, and no later disconnect starts a helper to stop nothing.
+    // status of before does not stand, and the next disconnect starts a helper to clean up.
     connect();
     transport.fail();
     EXPECT_THROW(test::run(adapter.disconnect()), TransportError);
     EXPECT_EQ(seen().back().phase, VpnPhase::error);
     EXPECT_EQ(seen().back().message, kUnavailable);
     EXPECT_EQ(failureOf<StateError>(adapter.connect(config, false)), "VPN permission is required");
-    const std::size_t sent = transport.requests.size();
-    EXPECT_EQ(failureOf<StateError>(adapter.disconnect()), "Could not confirm VPN stopped");
     EXPECT_EQ(test::run(adapter.getStatus()).phase, VpnPhase::error);
-    EXPECT_EQ(transport.requests.size(), sent);
+    transport.requests.clear();
+    transport.answer(helperStatus("disconnected"));
+    transport.answer(helperStatus("disconnected"));
+    test::run(adapter.disconnect());
+    EXPECT_EQ(transport.operations(), QStringList({"hello", "disconnect"}));
+    EXPECT_EQ(seen().back().phase, VpnPhase::disconnected);
 }
 
 TEST_F(DesktopAdapterTest, AConnectAnswerAfterDisconnectIsDroppedAndStartsNoPoll) {
@@ -258,6 +304,21 @@ TEST_F(DesktopAdapterTest, AConnectAnswerAfterDisconnectIsDroppedAndStartsNoPoll
     EXPECT_EQ(published[0].phase, VpnPhase::connecting);
     EXPECT_EQ(published[1].phase, VpnPhase::disconnected);
     EXPECT_EQ(published[2].phase, VpnPhase::disconnected);
+}
+
+// Cancelled while the helper starts: the session ends once its "hello" is answered, and the
+// late answer does not make the adapter ready.
+TEST_F(DesktopAdapterTest, ADisconnectWhilePrepareWaitsEndsTheSession) {
+    const auto gate = transport.hold(helperStatus("disconnected"));
+    auto preparing = adapter.prepare();
+    QTest::qWait(1);
+    auto stopping = adapter.disconnect();
+    test::FakeTunnelTransport::release(gate);
+    EXPECT_FALSE(test::run(std::move(preparing)));
+    test::run(std::move(stopping));
+    EXPECT_EQ(transport.closes, 1);
+    EXPECT_EQ(transport.operations(), QStringList({"hello"}));
+    EXPECT_EQ(failureOf<StateError>(adapter.connect(config, false)), "VPN permission is required");
 }
 
 TEST_F(DesktopAdapterTest, ADisconnectWhileTheKeyIsReadEndsTheConnect) {
@@ -302,8 +363,8 @@ TEST_F(DesktopAdapterTest, APollAnswerAfterDisconnectIsDropped) {
 TEST_F(DesktopAdapterTest, AFailedConnectEndsTheSession) {
     prepare();
     forget();
-    transport.fail();
-    EXPECT_THROW(test::run(adapter.connect(config, true)), TransportError);
+    transport.refuse();
+    EXPECT_THROW(test::run(adapter.connect(config, true)), HelperRefusal);
     waitIntervals(4);
     EXPECT_EQ(polls(), 0);
     ASSERT_EQ(seen().size(), 2);
@@ -315,11 +376,24 @@ TEST_F(DesktopAdapterTest, AFailedConnectEndsTheSession) {
     EXPECT_EQ(failureOf<StateError>(adapter.connect(config, false)), "VPN permission is required");
     prepare();
 
+    // A connect left unanswered may have started a tunnel: the next disconnect cleans up.
+    forget();
+    transport.fail();
+    EXPECT_THROW(test::run(adapter.connect(config, false)), TransportError);
+    ASSERT_EQ(seen().size(), 2);
+    EXPECT_EQ(published[1].message, kUnavailable);
+    transport.requests.clear();
+    transport.answer(helperStatus("disconnected"));
+    transport.answer(helperStatus("disconnected"));
+    test::run(adapter.disconnect());
+    EXPECT_EQ(transport.operations(), QStringList({"hello", "disconnect"}));
+    prepare();
+
     // Without a device key nothing is sent or published.
     forget();
     store.failReads = true;
     EXPECT_THROW(test::run(adapter.connect(config, false)), StorageError);
-    EXPECT_EQ(transport.operations().count("connect"), 1);
+    EXPECT_EQ(transport.operations().count("connect"), 0);
     EXPECT_TRUE(seen().isEmpty());
 }
 

@@ -25,6 +25,8 @@ public:
 
     void answer(Json status) { _script.push_back({std::move(status), false, {}}); }
     void fail() { _script.push_back({Json::object(), true, {}}); }
+    // The helper answers with "ok" false.
+    void refuse() { _script.push_back({Json::object(), true, {}, true}); }
     // The answer (or failure) waits until release(gate).
     Gate hold(Json status, bool fails = false) {
         auto gate = std::make_shared<QPromise<void>>();
@@ -46,6 +48,7 @@ public:
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
         if (!step) throw TransportError(QStringLiteral("unscripted request"));
         if (step->gate) co_await step->gate->future();
+        if (step->refuses) throw HelperRefusal(QStringLiteral("helper refused"));
         if (step->fails) throw TransportError(QStringLiteral("helper session failed"));
         const Json status = step->status;
         co_return status;
@@ -72,6 +75,7 @@ private:
         Json status;
         bool fails = false;
         Gate gate;
+        bool refuses = false;
     };
     std::deque<Step> _script;
 };
