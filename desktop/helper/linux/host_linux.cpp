@@ -54,9 +54,9 @@ public:
     unsigned linkIndex(const char* name) override { return ::if_nametoindex(name); }
 
     result<bool> linkCarries(unsigned index, bool ipv6) override {
-        const auto up = linkIsUp(index);
+        auto up = linkIsUp(index);
         if (!up.ok() || !up.value) return up;
-        const auto v4 = defaultRouteThrough(AF_INET, n::routeTableNumber, index);
+        auto v4 = defaultRouteThrough(AF_INET, n::routeTableNumber, index);
         if (!v4.ok() || !v4.value || !ipv6) return v4;
         return defaultRouteThrough(AF_INET6, n::routeTableNumber, index);
     }

@@ -16,7 +16,7 @@
 namespace vell {
 namespace {
 
-constexpr std::size_t answerBuffer = 32 * 1024;
+constexpr std::size_t answerBuffer = std::size_t{32} * 1024;
 constexpr time_t answerLimitSeconds = 2;
 
 struct closeSocket {
