@@ -18,8 +18,11 @@ DeletionOverlay {
     SnackBarHost {
         objectName: "message-area"
         anchors.fill: parent
+        // Over the shell, messages keep to its content; a page on top has the whole window.
+        area: stack.currentItem === shell ? shell.messageArea : null
 
         PageStack {
+            id: stack
             anchors.fill: parent
             initialItem: shell
         }
@@ -28,4 +31,5 @@ DeletionOverlay {
         id: shell
         controller: frame.controller
     }
+    KeyboardSupport {}
 }

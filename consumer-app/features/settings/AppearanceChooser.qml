@@ -165,7 +165,12 @@ Dialog {
 
                 background: Rectangle {
                     color: Theme.colors.onSurface
-                    opacity: option.down ? 0.1 : option.hovered || option.visualFocus ? 0.05 : 0
+                    opacity: option.down ? 0.1 : option.hovered ? 0.05 : 0
+                }
+
+                FocusRing {
+                    inside: true
+                    controlRadius: 8
                 }
             }
         }
