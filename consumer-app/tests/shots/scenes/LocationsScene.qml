@@ -3,12 +3,13 @@ import VellVPN
 import VellVPN.Testing
 
 // The locations page over a catalog of eleven countries: the eight with flag images and three
-// that show their letters; last, the page of a user who chose "Not now", before any catalog.
+// that show their letters; then a first load that failed, and the page of a user who chose
+// "Not now", before any catalog.
 PageBody {
     id: scene
 
     readonly property var shotStates: ["catalog", "filtered", "empty-search", "load-error",
-        "consent-missing"]
+        "first-load-failed", "consent-missing"]
     property var controller: fixture.controller
     readonly property bool shotReady: controller.initialized && !controller.loading
     implicitHeight: screen.contentHeight
@@ -55,6 +56,13 @@ PageBody {
         }
     }
 
+    property ControllerFixture failing: ControllerFixture {
+        Component.onCompleted: {
+            storeConsent()
+            storePersona("privacy")
+            failCatalog(503)
+        }
+    }
     property ControllerFixture declined: ControllerFixture {
         Component.onCompleted: storePersona("privacy")
     }
@@ -90,6 +98,16 @@ PageBody {
                     scene.search("", "All")
                     scene.fixture.failCatalog(503)
                     scene.fixture.controller.refresh(null)
+                }
+            }
+        },
+        State {
+            name: "first-load-failed"
+            StateChangeScript {
+                script: {
+                    scene.search("", "All")
+                    scene.controller = scene.failing.controller
+                    scene.controller.initialize(null)
                 }
             }
         },
