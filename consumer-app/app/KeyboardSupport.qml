@@ -3,7 +3,7 @@ import VellVPN
 
 // What keyboard use of the window needs beyond the toolkit's own: a control that gets the focus
 // from the keyboard is scrolled into view in every scrolling view around it, and Enter presses
-// the focused button as Space does (the Windows convention).
+// the focused button as Space does (the Windows convention; dialogs hold their own).
 Item {
     id: keyboard
 
@@ -39,15 +39,5 @@ Item {
         }
     }
 
-    function _pressable(item) {
-        return item !== null && item.enabled && typeof item.clicked === "function"
-            && item.checkable !== undefined;
-    }
-
-    Shortcut {
-        sequences: ["Return", "Enter"]
-        autoRepeat: false
-        enabled: keyboard._pressable(keyboard.focused)
-        onActivated: keyboard.focused.clicked()
-    }
+    EnterPressesButton {}
 }

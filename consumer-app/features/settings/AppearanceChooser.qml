@@ -79,6 +79,10 @@ Dialog {
         topPadding: 24
         bottomPadding: 12
         Accessible.role: Accessible.Heading
+
+        EnterPressesButton {
+            active: chooser.opened
+        }
     }
 
     ColumnLayout {

@@ -151,6 +151,33 @@ Item {
             tabTo("appearance", true);
         }
 
+        // A dialog opened from the keyboard is used from the keyboard: Enter presses its
+        // focused button, Escape closes it.
+        function test_aDialogFromTheKeyboard() {
+            fixture.storeConsent();
+            fixture.storePersona("gaming");
+            start();
+            tabTo("bar-settings");
+            keyClick(Qt.Key_Space);
+            settle();
+            tabTo("connection-help");
+            keyClick(Qt.Key_Return);
+            const dialog = findChild(frame, "help-dialog");
+            tryCompare(dialog, "opened", true);
+            tabTo("dialog-confirm");
+            keyClick(Qt.Key_Return);
+            tryCompare(dialog, "visible", false);
+            tabTo("connection-help", true);
+            keyClick(Qt.Key_Return);
+            tryCompare(dialog, "opened", true);
+            keyClick(Qt.Key_Escape);
+            tryCompare(dialog, "visible", false);
+            // Enter still presses buttons of the window once the dialog has gone.
+            tabTo("starting-location");
+            keyClick(Qt.Key_Return);
+            verify(currentPage() !== frame.shell);
+        }
+
         // A click focuses a control without the keyboard's ring; the next Tab shows it.
         function test_aClickShowsNoRing() {
             fixture.storeConsent();
