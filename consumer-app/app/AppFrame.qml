@@ -21,8 +21,11 @@ DeletionOverlay {
     SnackBarHost {
         objectName: "message-area"
         anchors.fill: parent
+        // Over the shell, messages keep to its content; a page on top has the whole window.
+        area: stack.currentItem === shell ? shell.messageArea : null
 
         PageStack {
+            id: stack
             anchors.fill: parent
             initialItem: shell
         }
@@ -31,4 +34,5 @@ DeletionOverlay {
         id: shell
         controller: frame.controller
     }
+    KeyboardSupport {}
 }

@@ -96,6 +96,10 @@ Flickable {
                     opacity: appearanceButton.down ? 0.1
                                                    : appearanceButton.hovered ? 0.06 : 0
                 }
+
+                FocusRing {
+                    controlRadius: appearanceButton.width / 2
+                }
             }
         }
 

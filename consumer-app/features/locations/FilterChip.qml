@@ -58,7 +58,11 @@ T.RadioButton {
             anchors.fill: parent
             radius: parent.radius
             color: Theme.colors.onSurface
-            opacity: chip.pressed ? 0.12 : (chip.hovered || chip.visualFocus ? 0.08 : 0)
+            opacity: chip.pressed ? 0.12 : (chip.hovered ? 0.08 : 0)
         }
+    }
+
+    FocusRing {
+        controlRadius: chip.look.radius
     }
 }

@@ -68,7 +68,12 @@ TextField {
         background: Rectangle {
             radius: width / 2
             color: Theme.colors.onSurface
-            opacity: clear.pressed ? 0.12 : (clear.hovered || clear.visualFocus ? 0.08 : 0)
+            opacity: clear.pressed ? 0.12 : (clear.hovered ? 0.08 : 0)
+        }
+
+        FocusRing {
+            inside: true
+            controlRadius: clear.width / 2
         }
     }
 }

@@ -58,6 +58,10 @@ Dialog {
     header: Item {
         implicitHeight: titleText.implicitHeight
 
+        EnterPressesButton {
+            active: dialog.opened
+        }
+
         StyledText {
             id: titleText
             objectName: "dialog-title"

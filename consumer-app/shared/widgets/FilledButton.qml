@@ -64,7 +64,11 @@ Button {
             anchors.fill: parent
             radius: parent.radius
             color: button.style.foreground
-            opacity: button.down ? 0.12 : button.hovered || button.visualFocus ? 0.08 : 0
+            opacity: button.down ? 0.12 : button.hovered ? 0.08 : 0
         }
+    }
+
+    FocusRing {
+        controlRadius: button.style.radius < 0 ? button.height / 2 : button.style.radius
     }
 }

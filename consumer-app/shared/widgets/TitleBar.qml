@@ -44,6 +44,10 @@ ToolBar {
                 color: Theme.titleBar.foreground
                 opacity: backButton.down ? 0.1 : backButton.hovered ? 0.06 : 0
             }
+
+            FocusRing {
+                controlRadius: backButton.width / 2
+            }
         }
 
         Label {
