@@ -133,6 +133,10 @@ Item {
             fixture.report("connected");
             tryCompare(fixture.controller, "statusEstablished", true);
             compare(findChild(frame, "connect-button").text, "Disconnect");
+            // And back, so that the connection ends with the test.
+            compare(focused().objectName, "connect-button");
+            keyClick(Qt.Key_Space);
+            tryCompare(fixture.controller, "statusPhase", "disconnected");
         }
 
         // Settings is taller than the window: its last rows scroll into view as they get the
@@ -181,13 +185,13 @@ Item {
         // A click focuses a control without the keyboard's ring; the next Tab shows it.
         function test_aClickShowsNoRing() {
             fixture.storeConsent();
-            fixture.storePersona("gaming");
             start();
-            const button = findChild(frame, "connect-button");
-            mouseClick(button);
-            compare(focused(), button);
-            verify(!findChild(button, "focus-ring").visible);
-            tabTo("appearance-button", true);
+            const tile = findChild(frame, "gaming");
+            mouseClick(tile);
+            verify(tile.marked);
+            compare(focused(), tile);
+            verify(!findChild(tile, "focus-ring").visible);
+            tabTo("calls");
         }
     }
 }
