@@ -56,6 +56,10 @@ inline devcp::Fault fault(int status, int delayMs = 0, QByteArray body = {}) {
 // development control plane over TLS on loopback, and the scripted back end.
 class ControllerTest : public ::testing::Test {
 protected:
+    // A connect or disconnect still running (a superseded one giving its registration back, or
+    // a joined one resuming on its next turn) would resume on a destroyed controller.
+    ~ControllerTest() override { _awaitSettled(); }
+
     void SetUp() override {
         ASSERT_TRUE(service.listen());
         service.setDifficulty(8);
@@ -83,6 +87,7 @@ protected:
 
     // A new run of the app over the same files, service and back end.
     void restart() {
+        _awaitSettled();
         _observer.reset();
         _controller.reset();
         announcements = 0;
@@ -150,6 +155,10 @@ protected:
     QList<VpnPhase> phases; // each change of phase seen at an announcement
 
 private:
+    void _awaitSettled() {
+        if (_controller) waitFor([this] { return _controller->settled(); });
+    }
+
     std::unique_ptr<AppController> _controller;
     // The context of the announcement counter: it ends before the controller does, so that
     // nothing the controller announces while it is destroyed reaches the counter.
