@@ -102,7 +102,7 @@ int probe(int argc, char** argv) {
     mark("composition");
 
     QQmlApplicationEngine engine;
-    vell::addModuleImportPath(engine);
+    vell::prepareQmlEngine(engine);
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/VellVPN/VellVpnApp.qml")));
     mark("qml_types");
     QObject* root = component.createWithInitialProperties(

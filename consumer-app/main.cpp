@@ -39,6 +39,9 @@ int main(int argc, char** argv) {
     case vell::SingleInstance::Claim::unanswered:
         std::fprintf(stderr, "%s\n", vell::desktop_texts::kAlreadyRunning);
         return EXIT_FAILURE;
+    case vell::SingleInstance::Claim::unusable:
+        std::fprintf(stderr, "%s\n", vell::desktop_texts::kNoInstancePlace);
+        return EXIT_FAILURE;
     }
 
     vell::prepareUiToolkit();
@@ -57,7 +60,7 @@ int main(int argc, char** argv) {
 
     // Declared after the services, so the window goes before them.
     QQmlApplicationEngine engine;
-    vell::addModuleImportPath(engine);
+    vell::prepareQmlEngine(engine);
     engine.setInitialProperties(
         {{QStringLiteral("controller"), QVariant::fromValue<QObject*>(&composition->controller())},
          {QStringLiteral("closeHides"), withTray}});

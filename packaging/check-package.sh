@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # check-package.sh DEB HELPER_DIR SCREENSHOT: the Debian package's checks. Static ones first (lintian, the
 # desktop entry, the AppStream metadata, the helper's path as the app, the polkit action and the
-# package see it), then install, start and purge in a throw-away Debian root (install-round-trip.sh).
+# package see it, the service the app is made for), then install, start and purge in a throw-away Debian root (install-round-trip.sh).
 # HELPER_DIR is the build's helper folder relative to the app's; the first screen of the installed
 # app is saved as SCREENSHOT (PNG). Needs root, for the throw-away root.
 set -euo pipefail
@@ -10,8 +10,6 @@ helper_dir=$2
 screenshot=$(realpath -m "$3")
 here=$(cd "$(dirname "$0")" && pwd)
 suite=bookworm
-mirror=${VELLVPN_DEBIAN_MIRROR:-http://deb.debian.org/debian}
-security=${VELLVPN_DEBIAN_SECURITY:-http://deb.debian.org/debian-security}
 app=/usr/bin/vellvpn
 policy_key=org.freedesktop.policykit.exec.path
 
@@ -52,10 +50,20 @@ policy_helper=$(sed -n "s|.*<annotate key=\"$policy_key\">\(.*\)</annotate>.*|\1
 [ "$policy_helper" = "$helper" ] || fail "the polkit action names '$policy_helper', the app starts '$helper'"
 [ -f "$work/deb$helper" ] && [ -x "$work/deb$helper" ] || fail "the package holds no helper at $helper"
 step "the app starts $helper, which the polkit action names and the package holds"
+"$here/check-service-settings.sh" "$deb"
 
-step "throw-away root: $suite from $mirror"
-mmdebstrap --variant=apt --mode=root --quiet "$suite" "$work/root" \
-    "deb $mirror $suite main" "deb $mirror $suite-updates main" "deb $security $suite-security main"
+# The root's sources are this machine's own: its suite is required, its updates and security
+# suites are taken when the machine has them.
+sources=()
+for release in "$suite" "$suite-updates" "$suite-security"; do
+    if site=$("$here/apt-site.sh" "$release" 2>/dev/null); then
+        sources+=("deb $site $release main")
+    elif [ "$release" = "$suite" ]; then
+        fail "this machine's apt sources do not serve $suite (see apt-site.sh)"
+    fi
+done
+step "throw-away root: ${sources[*]}"
+mmdebstrap --variant=apt --mode=root --quiet "$suite" "$work/root" "${sources[@]}"
 step "throw-away root built after $((SECONDS - started)) s"
 unshare --mount --propagation private -- \
     "$here/install-round-trip.sh" "$work/root" "$deb" "$app" "$helper" "$screenshot"

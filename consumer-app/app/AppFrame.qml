@@ -14,12 +14,18 @@ DeletionOverlay {
     property alias onboardingPage: shell.onboardingPage
 
     deleting: controller.deleting
+    // Text without a style of its own takes the theme's colour anywhere in the window, the
+    // deletion layer included (the toolkit's default is black in either theme).
+    palette.windowText: Theme.colors.onSurface
 
     SnackBarHost {
         objectName: "message-area"
         anchors.fill: parent
+        // Over the shell, messages keep to its content; a page on top has the whole window.
+        area: stack.currentItem === shell ? shell.messageArea : null
 
         PageStack {
+            id: stack
             anchors.fill: parent
             initialItem: shell
         }
@@ -28,4 +34,5 @@ DeletionOverlay {
         id: shell
         controller: frame.controller
     }
+    KeyboardSupport {}
 }

@@ -37,7 +37,11 @@ T.TabButton {
                 anchors.fill: parent
                 radius: parent.radius
                 color: item.style.iconColor
-                opacity: item.pressed ? 0.12 : item.hovered || item.visualFocus ? 0.08 : 0
+                opacity: item.pressed ? 0.12 : item.hovered ? 0.08 : 0
+            }
+            FocusRing {
+                control: item
+                controlRadius: parent.radius
             }
             VectorIcon {
                 anchors.centerIn: parent
@@ -49,6 +53,7 @@ T.TabButton {
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
             text: item.text
+            textFormat: Text.PlainText
             font.pixelSize: item.style.labelSize
             font.weight: item.selected ? item.style.selectedLabelWeight : item.style.labelWeight
             color: item.selected ? item.style.selectedLabelColor : item.style.labelColor

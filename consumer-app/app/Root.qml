@@ -42,14 +42,19 @@ Item {
     readonly property string content: !controller.initialized ? "startup"
                                       : !controller.disclosureAccepted && !controller.consentDeferred ? "disclosure"
                                       : controller.persona === "" ? "onboarding" : "main"
+    // Where the window's messages float: the content beside the rail and above the bottom bar.
+    readonly property Item messageArea: area
     readonly property var destinations: [
         { key: "home", label: ShellTexts.home, icon: "outlined/home", selectedIcon: "filled/home" },
-        { key: "locations", label: ShellTexts.locations, icon: "outlined/public",
-          selectedIcon: "outlined/public" },
+        { key: "locations", label: ShellTexts.locations, icon: "outlined/language",
+          selectedIcon: "outlined/language" },
         { key: "settings", label: ShellTexts.settings, icon: "outlined/settings",
           selectedIcon: "outlined/settings" }
     ]
-    property bool _seenActive: false
+    // The window was left after the start had ended: becoming active again is a return to it.
+    // Activations during the start (the first one, a window manager's focus changes) are not,
+    // so a start fetches the catalog once.
+    property bool _leftAfterStart: false
 
     // The main button: disconnects an established connection or stops an attempt; otherwise
     // connects, first asking for consent on the privacy page when it is missing. Does nothing
@@ -66,14 +71,7 @@ Item {
             c.connect(null);
             return;
         }
-        Pages.open(root, Qt.resolvedUrl("PrivacyScreen.qml"), { consentMode: true }, result => {
-            if (result !== true || c.deleting)
-                return;
-            c.acceptDisclosure(answer => {
-                if (answer.ok)
-                    c.connect(null);
-            });
-        });
+        SettingsPages.askConsent(root, c, () => c.connect(null));
     }
 
     // The window became active again.
@@ -81,16 +79,23 @@ Item {
         root.controller.refresh(null);
     }
 
+    // The window was left (false) or became active (true).
+    function _activeChanged(active) {
+        if (!active) {
+            root._leftAfterStart = root.controller.initialized && !root.controller.loading;
+            return;
+        }
+        if (root._leftAfterStart)
+            root._resumed();
+        root._leftAfterStart = false;
+    }
+
     Component.onCompleted: root.controller.initialize(null)
 
     Connections {
         target: root.Window.window
         function onActiveChanged() {
-            if (!root.Window.window.active)
-                return;
-            if (root._seenActive)
-                root._resumed();
-            root._seenActive = true;
+            root._activeChanged(root.Window.window.active);
         }
     }
 

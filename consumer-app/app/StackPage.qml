@@ -15,6 +15,10 @@ FocusScope {
     // Set by pages.js: called with the result once the page closes.
     property var done: null
     property bool _answered: false
+    // The control that had the focus when the page opened, and how it got it: it has the focus
+    // again once the page has closed.
+    property Item _focusBefore: null
+    property int _focusReasonBefore: Qt.OtherFocusReason
 
     function close(result) {
         if (page._answered)
@@ -23,12 +27,23 @@ FocusScope {
         const stack = page.StackView.view;
         if (stack && stack.currentItem === page)
             stack.pop();
+        const before = page._focusBefore;
+        if (before && before.visible)
+            before.forceActiveFocus(page._focusReasonBefore);
         const done = page.done;
         if (done)
             done(result);
     }
 
     focus: true
+    StackView.onActivating: {
+        const before = Window.activeFocusItem;
+        if (page._focusBefore || !before)
+            return;
+        page._focusBefore = before;
+        if (before.focusReason !== undefined)
+            page._focusReasonBefore = before.focusReason;
+    }
     StackView.onActivated: forceActiveFocus()
     StackView.onRemoved: close(undefined)
     Keys.onEscapePressed: close(undefined)
@@ -41,6 +56,7 @@ FocusScope {
             spacing: 0
 
             TitleBar {
+                objectName: "title-bar"
                 Layout.fillWidth: true
                 visible: page.showsTitleBar
                 title: page.title

@@ -7,7 +7,6 @@
 #include "vpn/native_vpn_adapter.h"
 #include "vpn/network_settings.h"
 
-#include <QFile>
 #include <QSslConfiguration>
 
 #include <cstdio>
@@ -28,18 +27,14 @@ QString checkedPreferencesFile(const QString& file) {
     return file;
 }
 
-// The development control plane's own certificate authority, trusted beside the platform's;
-// release builds cannot set one.
+// The development control plane's own certificate authority, embedded in a Debug build and
+// trusted beside the platform's; other builds cannot have one.
 std::optional<QList<QSslCertificate>> trustAnchors() {
-    const QString anchor = QString::fromUtf8(build_settings::kDevTrustAnchor);
+    const QByteArray anchor(build_settings::kDevTrustAnchor);
     if (anchor.isEmpty()) return std::nullopt;
-    QFile file(anchor);
-    const QList<QSslCertificate> extra = file.open(QIODevice::ReadOnly)
-                                             ? QSslCertificate::fromData(file.readAll(), QSsl::Pem)
-                                             : QList<QSslCertificate>();
+    const QList<QSslCertificate> extra = QSslCertificate::fromData(anchor, QSsl::Pem);
     if (extra.isEmpty())
-        throw StateError(
-            QStringLiteral("the development trust anchor %1 cannot be read").arg(anchor));
+        throw StateError(QStringLiteral("the development trust anchor holds no certificate"));
     return QSslConfiguration::systemCaCertificates() + extra;
 }
 

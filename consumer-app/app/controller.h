@@ -83,6 +83,9 @@ public:
     // A connection operation, an access repair or a deletion is running, or the tunnel is on its
     // way up or down.
     bool busy() const;
+    // No connect or disconnect is running, superseded ones (still giving back a registration)
+    // included: nothing of the controller's is waiting on the service or the back end.
+    bool settled() const { return _operationsRunning == 0; }
 
     QCoro::Task<> initialize();
     QCoro::Task<> refresh();
@@ -182,7 +185,8 @@ private:
     quint64 _catalogGeneration = 0;
     // The generation of the connect or disconnect that is running; busy while it is current.
     std::optional<quint64> _runningOperation;
-    int _repairs = 0; // access repairs running
+    int _operationsRunning = 0; // connects and disconnects not yet ended, superseded or not
+    int _repairs = 0;           // access repairs running
     // Where the status stood in the count of published values at the controller's last step.
     quint64 _statusStep = 0;
     // Location id -> the attempt that sent the newest registration of it.

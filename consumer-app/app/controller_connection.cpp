@@ -19,9 +19,22 @@ QString connectFailureText(std::exception_ptr failure) {
     }
 }
 
+// Counts an operation for as long as its coroutine runs.
+class RunningOperation {
+public:
+    explicit RunningOperation(int& count) : _count(++count) {}
+    ~RunningOperation() { --_count; }
+    RunningOperation(const RunningOperation&) = delete;
+    RunningOperation& operator=(const RunningOperation&) = delete;
+
+private:
+    int& _count;
+};
+
 } // namespace
 
 QCoro::Task<> AppController::connect(bool switching) {
+    const RunningOperation running(_operationsRunning);
     if (busy() || _status.isEstablished()) co_return;
     const std::optional<Endpoint> location = selected();
     if (!location || !location->verifiedOnline) {
@@ -104,6 +117,7 @@ QCoro::Task<> AppController::_attempt(quint64 attempt, QString endpointId, bool 
 }
 
 QCoro::Task<> AppController::disconnect() {
+    const RunningOperation running(_operationsRunning);
     co_await _disconnecting.run([this] { return _disconnect(); });
 }
 

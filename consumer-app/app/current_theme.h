@@ -28,6 +28,7 @@ class CurrentTheme : public QObject {
     Q_PROPERTY(vell::IconStyle icon READ icon NOTIFY changed)
     Q_PROPERTY(vell::TitleBarStyle titleBar READ titleBar NOTIFY changed)
     Q_PROPERTY(vell::DividerStyle divider READ divider NOTIFY changed)
+    Q_PROPERTY(vell::FocusRingStyle focusRing READ focusRing NOTIFY changed)
     Q_PROPERTY(vell::ButtonStyle filledButton READ filledButton NOTIFY changed)
     Q_PROPERTY(vell::ButtonStyle outlinedButton READ outlinedButton NOTIFY changed)
     Q_PROPERTY(vell::ButtonStyle textButton READ textButton NOTIFY changed)
@@ -59,6 +60,7 @@ public:
     IconStyle icon() const { return _theme.icon; }
     TitleBarStyle titleBar() const { return _theme.titleBar; }
     DividerStyle divider() const { return _theme.divider; }
+    FocusRingStyle focusRing() const { return _theme.focusRing; }
     ButtonStyle filledButton() const { return _theme.filledButton; }
     ButtonStyle outlinedButton() const { return _theme.outlinedButton; }
     ButtonStyle textButton() const { return _theme.textButton; }

@@ -94,6 +94,8 @@ VellTheme vellTheme(bool dark) {
     t.icon = IconStyle{24, c.onSurfaceVariant};
     t.titleBar = TitleBarStyle{t.pageBackground, c.onSurface, 0, false};
     t.divider = DividerStyle{c.outlineVariant, 1, 1};
+    // The primary colour stands out from every surface and container of both schemes.
+    t.focusRing = FocusRingStyle{c.primary, 2, 2};
 
     t.filledButton.background = c.primary;
     t.filledButton.foreground = c.onPrimary;

@@ -131,6 +131,23 @@ public:
     bool operator==(const DividerStyle&) const = default;
 };
 
+// The keyboard focus indicator of every control: an outline of this colour and width, `offset`
+// outside the control's edge (inside it where a parent clips).
+struct FocusRingStyle {
+    Q_GADGET
+    QML_VALUE_TYPE(focusRingStyle)
+    Q_PROPERTY(QColor color MEMBER color)
+    Q_PROPERTY(qreal width MEMBER width)
+    Q_PROPERTY(qreal offset MEMBER offset)
+
+public:
+    QColor color;
+    qreal width = 2;
+    qreal offset = 2;
+
+    bool operator==(const FocusRingStyle&) const = default;
+};
+
 // The filled, outlined and text buttons. A radius below zero is a stadium (half the height).
 struct ButtonStyle {
     Q_GADGET
@@ -320,6 +337,7 @@ struct VellTheme {
     Q_PROPERTY(vell::IconStyle icon MEMBER icon)
     Q_PROPERTY(vell::TitleBarStyle titleBar MEMBER titleBar)
     Q_PROPERTY(vell::DividerStyle divider MEMBER divider)
+    Q_PROPERTY(vell::FocusRingStyle focusRing MEMBER focusRing)
     Q_PROPERTY(vell::ButtonStyle filledButton MEMBER filledButton)
     Q_PROPERTY(vell::ButtonStyle outlinedButton MEMBER outlinedButton)
     Q_PROPERTY(vell::ButtonStyle textButton MEMBER textButton)
@@ -340,6 +358,7 @@ public:
     IconStyle icon;
     TitleBarStyle titleBar;
     DividerStyle divider;
+    FocusRingStyle focusRing;
     ButtonStyle filledButton, outlinedButton, textButton;
     TextFieldStyle textField;
     ListRowStyle listRow;

@@ -1,6 +1,7 @@
 #include "ui_toolkit.h"
 
 #include "app_font.h"
+#include "no_network_access.h"
 
 #include <QQmlEngine>
 #include <QQuickStyle>
@@ -12,8 +13,11 @@ void prepareUiToolkit() {
     useAppFont();
 }
 
-void addModuleImportPath(QQmlEngine& engine) {
+void prepareQmlEngine(QQmlEngine& engine) {
+    // Outlives every engine; the engine does not own it.
+    static NoNetworkAccessFactory noNetwork;
     engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.setNetworkAccessManagerFactory(&noNetwork);
 }
 
 } // namespace vell

@@ -9,7 +9,8 @@ namespace vell {
 // application object.
 void prepareUiToolkit();
 
-// Lets an engine find the VellVPN module, which is linked in and sits in the resources.
-void addModuleImportPath(QQmlEngine& engine);
+// Readies an engine for the app's QML before it loads anything: it finds the VellVPN module,
+// which is linked in and sits in the resources, and it has no network access at all.
+void prepareQmlEngine(QQmlEngine& engine);
 
 } // namespace vell

@@ -1,8 +1,11 @@
 #include "json_read.h"
 
 #include "errors.h"
+#include "security/wiping_sink.h"
 
 #include <limits>
+#include <new>
+#include <ostream>
 
 namespace vell::json {
 
@@ -67,15 +70,30 @@ bool isText(const Json& value, const char* text) {
 }
 
 Json parse(const QByteArray& bytes) {
+    // Called with the number of arrays and objects around the one that starts.
+    const Json::parser_callback_t withinDepth = [](int depth, Json::parse_event_t event, Json&) {
+        if ((event == Json::parse_event_t::object_start ||
+             event == Json::parse_event_t::array_start) &&
+            depth >= kMaxDepth)
+            throw FormatError(QStringLiteral("JSON nested too deeply"));
+        return true;
+    };
     try {
-        return Json::parse(bytes.constBegin(), bytes.constEnd());
+        return Json::parse(bytes.constBegin(), bytes.constEnd(), withinDepth);
     } catch (const Json::parse_error&) {
         throw FormatError(QStringLiteral("malformed JSON or UTF-8"));
+    } catch (const Json::out_of_range&) { // a number beyond the range of a double
+        throw FormatError(QStringLiteral("JSON number out of range"));
     }
 }
 
 QByteArray dump(const Json& value) {
-    return QByteArray::fromStdString(value.dump(-1, ' ', false, Json::error_handler_t::strict));
+    // Into a buffer that wipes what it leaves behind: the text may hold the device's key.
+    WipingSink sink;
+    std::ostream out(&sink);
+    out << value;
+    if (!out) throw std::bad_alloc();
+    return sink.take();
 }
 
 } // namespace vell::json

@@ -32,7 +32,12 @@ bool isText(const Json& value, const char* text);
 
 QString toQString(const Json& string);
 
-// Malformed UTF-8 or JSON is a FormatError.
+// Arrays and objects nested deeper than this are malformed: copying, dumping and converting a
+// value recurse once per level. The service's answers and the app's own files hold three.
+inline constexpr int kMaxDepth = 32;
+
+// Malformed UTF-8 or JSON, a number beyond the range of a double, and nesting deeper than
+// kMaxDepth are a FormatError.
 Json parse(const QByteArray& bytes);
 QByteArray dump(const Json& value);
 

@@ -31,6 +31,8 @@ inline constexpr char kFailedBody[] = "The VPN could not connect.";
 inline constexpr char kShowRequest[] = "show\n";
 inline constexpr char kAlreadyRunning[] =
     "VellVPN is already running but did not answer; try again in a moment.";
+inline constexpr char kNoInstancePlace[] =
+    "VellVPN cannot start: it has no folder of yours alone to hold its one-instance lock.";
 inline constexpr std::chrono::milliseconds kInstanceClaimLimit{5000};
 inline constexpr std::chrono::milliseconds kInstanceConnectLimit{1000};
 

@@ -29,6 +29,7 @@ SingleInstance::SingleInstance(InstancePlace place, QObject* parent)
 SingleInstance::~SingleInstance() = default;
 
 SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds limit) {
+    if (_place.lockFile.isEmpty()) return Claim::unusable;
     const QDeadlineTimer deadline(limit);
     while (true) {
         if (_lock.tryLock(0)) {
@@ -37,9 +38,8 @@ SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds limit) {
             _listen();
             return Claim::first;
         }
-        // A place that cannot hold the lock at all (no runtime folder) does not stop the app:
-        // it runs unguarded rather than not at all.
-        if (_lock.error() != QLockFile::LockFailedError) return Claim::first;
+        // A second instance beside this one would fight it over the machine's one broker.
+        if (_lock.error() != QLockFile::LockFailedError) return Claim::unusable;
         // The other instance may hold the lock but not listen yet: ask again until the limit.
         if (_askToShow(std::min(desktop_texts::kInstanceConnectLimit,
                                 std::chrono::milliseconds(deadline.remainingTime()))))

@@ -11,13 +11,13 @@
 namespace vell {
 
 // Where one user's instances meet: the lock the first holds for its whole run and the local
-// server it listens on.
+// server it listens on. Empty when the user has no private folder for them.
 struct InstancePlace {
     QString lockFile;
     QString serverName;
 
     // The user's own place (instance_place_*.cpp): named with the user, in the user's runtime
-    // folder on Linux.
+    // folder or else a private folder of the app's own on Linux.
     static InstancePlace forCurrentUser();
 };
 
@@ -30,9 +30,10 @@ class SingleInstance : public QObject {
 
 public:
     enum class Claim {
-        first,      // this run is the instance (or the place cannot hold a lock: unguarded)
+        first,      // this run is the instance
         handedOver, // another instance runs and was asked to show itself
-        unanswered  // another instance holds the lock but could not be reached in time
+        unanswered, // another instance holds the lock but could not be reached in time
+        unusable    // the place cannot hold a lock: the app does not run unguarded
     };
 
     explicit SingleInstance(InstancePlace place, QObject* parent = nullptr);

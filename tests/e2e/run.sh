@@ -51,22 +51,94 @@ case_no_handshake() {
     assert_clean
 }
 
-# A broker killed outright leaves its tunnel; the next broker's first stop removes it.
+# A broker killed outright leaves its tunnel, but not its block: the table went with the
+# broker's nftables session, while the userspace WireGuard it started lives on (it holds none of
+# the broker's descriptors). The next broker's first stop removes the rest.
 case_broker_killed() {
     setup flat
     start_launcher A
     connect_and_wait A >/dev/null
-    local broker
-    broker=$(cat "/proc/$A_PID/task/$A_PID/children")
+    local broker daemon
+    broker=$(broker_of "$A_PID")
     [ -n "$broker" ] || fail "no broker under the launcher"
+    daemon=$(daemon_of "$broker")
+    [ -n "$daemon" ] || fail "no userspace WireGuard under the broker"
     kill -KILL "$broker"
     wait_exit "$A_PID" 35 || true
     cli ip link show VellVPN >/dev/null 2>&1 || fail "expected a leftover tunnel"
+    kill -0 "$daemon" 2>/dev/null || fail "the userspace WireGuard ended with the broker"
+    expect_eq "$(firewall_tables)" ""
     start_launcher B
     expect_eq "$(request B '{"operation":"hello"}')" "$OK_DISCONNECTED"
     assert_clean_but_launcher
     close_input B
     wait_exit "$B_PID" 35
+    assert_clean
+}
+
+# The tunnel's table in the client's listing, if it is there.
+firewall_tables() { cli nft list tables inet | grep -x 'table inet vellvpn' || true; }
+
+# The block lives exactly as long as its broker: with the link gone, a running broker (held
+# stopped, so that it cannot react) keeps the host blocked; killed with SIGKILL, it leaves the
+# host unblocked at once, although nothing ran its stop.
+case_broker_death_unblocks() {
+    setup flat
+    expect_reach 4
+    start_launcher A
+    connect_and_wait A >/dev/null
+    local broker daemon n
+    broker=$(broker_of "$A_PID")
+    daemon=$(daemon_of "$broker")
+    [ -n "$daemon" ] || fail "no userspace WireGuard under the broker"
+    kill -STOP "$broker"
+    kill -KILL "$daemon"
+    for _ in $(seq 100); do cli ip link show VellVPN >/dev/null 2>&1 || break; sleep 0.01; done
+    n=$(leak_count 4)
+    log "running broker, link gone: $n packets outside the tunnel, table: $(firewall_tables)"
+    expect_eq "$n" 0
+    expect_eq "$(firewall_tables)" "table inet vellvpn"
+    local killed
+    killed=$(date +%s%3N)
+    kill -KILL "$broker"
+    while [ -n "$(firewall_tables)" ] && (( $(date +%s%3N) - killed < 5000 )); do sleep 0.01; done
+    log "broker killed to table gone: $(( $(date +%s%3N) - killed )) ms"
+    expect_eq "$(firewall_tables)" ""
+    n=$(leak_count 4)
+    log "killed broker: $n packets reach the server side"
+    (( n > 0 )) || fail "the host is still blocked after its broker died"
+    wait_exit "$A_PID" 35 || true
+    start_launcher B
+    expect_eq "$(request B '{"operation":"hello"}')" "$OK_DISCONNECTED"
+    assert_clean_but_launcher
+    close_input B
+    wait_exit "$B_PID" 35
+    assert_clean
+}
+
+# A link that is set down, or that loses its route, carries nothing while its handshakes still
+# renew outside it: the monitor stops the tunnel as for a vanished link, and the host is
+# unblocked.
+case_link_down() {
+    setup flat
+    start_launcher A
+    local how at
+    for how in down route; do
+        connect_and_wait A >/dev/null
+        at=$(date +%s%3N)
+        if [ "$how" = down ]; then
+            cli ip link set VellVPN down
+        else
+            cli ip route del default dev VellVPN table 51820
+        fi
+        expect_stop_report A
+        log "link $how to stop report: $(( $(date +%s%3N) - at )) ms"
+        (( $(leak_count 4) > 0 )) || fail "traffic still blocked after the tunnel stopped"
+        assert_clean_but_launcher
+    done
+    expect_eq "$(request A '{"operation":"disconnect"}')" "$OK_DISCONNECTED"
+    close_input A
+    wait_exit "$A_PID" 35
     assert_clean
 }
 
@@ -409,6 +481,36 @@ SCRIPT
     assert_clean
 }
 
+# Another program makes an interface of the tunnel's name while the start runs, after the
+# configuration file is written and the block loaded (here from within the link tool the start
+# runs): the start fails, the interface is left to its owner, and the rest of the start goes.
+case_foreign_interface_during_start() {
+    setup flat
+    cli install -d -m 0700 "$E2E_DIR"
+    cli cp /usr/sbin/ip "$E2E_DIR/ip"
+    cli sh -c 'cat >"$1" && chmod 0755 "$1"' sh "$E2E_DIR/ip-racing" <<SCRIPT
+#!/bin/sh
+if [ "\$*" = "link add dev VellVPN type wireguard" ] && [ -e $E2E_DIR/race ]; then
+    rm -f $E2E_DIR/race; $E2E_DIR/ip link add VellVPN type bridge
+fi
+exec $E2E_DIR/ip "\$@"
+SCRIPT
+    cli mount --bind "$E2E_DIR/ip-racing" /usr/sbin/ip
+    start_launcher A
+    expect_eq "$(request A '{"operation":"hello"}')" "$OK_DISCONNECTED"
+    cli touch "$E2E_DIR/race"
+    local reply
+    reply=$(request A "$(connect_line)")
+    [[ $reply == '{"ok":false,'* ]] || fail "connect over a foreign interface: $reply"
+    cli test -e "$E2E_DIR/race" && fail "the start did not reach the link tool"
+    [[ $(cli ip -d link show VellVPN) == *bridge* ]] || fail "the foreign interface was removed"
+    cli ip link del VellVPN
+    expect_eq "$(request A '{"operation":"disconnect"}')" "$OK_DISCONNECTED"
+    close_input A
+    wait_exit "$A_PID" 35
+    assert_clean
+}
+
 # The real window through first run to connected and back, pressed over its accessibility
 # tree: the server's peer list follows the registration, the tunnel carries traffic, and the
 # client side is clean again after the disconnect.
@@ -495,6 +597,9 @@ case "$CASE" in
     connect_routed) case_connect routed ;;
     no_handshake) case_no_handshake ;;
     broker_killed) case_broker_killed ;;
+    broker_death_unblocks) case_broker_death_unblocks ;;
+    link_down) case_link_down ;;
+    foreign_interface_during_start) case_foreign_interface_during_start ;;
     second_launcher) case_second_launcher ;;
     input_closed) case_input_closed ;;
     stranger) case_stranger ;;

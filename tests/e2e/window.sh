@@ -23,17 +23,11 @@ start_control_plane_for_window() {
 # The client side's system certificate store holds only the control plane's fresh CA, as on a
 # machine with that service's CA installed; the shipped app needs no option for it.
 trust_control_plane() {
-    local pem=$WORK/ca.pem hash anchor
+    local pem=$WORK/ca.pem hash
     cli cat "$E2E_DIR/ca.pem" >"$pem"
     hash=$(openssl x509 -hash -noout -in "$pem")
     cli mount -t tmpfs -o mode=0755 tmpfs /etc/ssl/certs
     install_in_client "$pem" "/etc/ssl/certs/$hash.0" 0644
-    # A development build may name the CA file it trusts beside the system's.
-    anchor=$(built_setting VELLVPN_DEV_TRUST_ANCHOR)
-    if [ -n "$anchor" ]; then
-        cli install -d -m 0755 "$(dirname "$anchor")"
-        install_in_client "$pem" "$anchor" 0644
-    fi
 }
 
 # A display inside the client's namespaces: Xvfb, or a relay to the user's display ($DISPLAY)

@@ -17,15 +17,15 @@ FONT_SHA256=6afd9014550e04b58bccf64b94f92ae1dbfd8018489b92de835408970234c24c
 
 # style/name as the icon package names them; the app refers to them the same way.
 ICONS=(
-    outlined/home filled/home outlined/public filled/public outlined/settings filled/settings
+    outlined/home filled/home outlined/settings filled/settings
     round/shield outlined/shield outlined/verified_user outlined/location_on outlined/lock
     outlined/chevron_right outlined/contrast outlined/power_settings_new outlined/close
     outlined/search outlined/search_off filled/check_circle outlined/check
-    outlined/sports_esports outlined/chat_bubble outlined/chat_bubble_outline outlined/explore
+    outlined/sports_esports outlined/chat_bubble_outline outlined/explore
     outlined/devices outlined/light_mode outlined/dark_mode
     outlined/radio_button_checked outlined/radio_button_unchecked
     outlined/open_in_new outlined/info outlined/refresh outlined/delete outlined/language
-    outlined/help outlined/description
+    outlined/help_outline outlined/description
     outlined/visibility_off outlined/block outlined/gpp_good outlined/route
     outlined/arrow_back
 )

@@ -1,5 +1,6 @@
 #include "control_plane.h"
 
+#include "api/answers.h"
 #include "api/proof_of_work.h"
 #include "build_settings.h"
 #include "errors.h"
@@ -25,11 +26,6 @@ QString originOf(const QUrl& url) {
 
 qint64 nowSeconds() {
     return QDateTime::currentMSecsSinceEpoch() / 1000;
-}
-
-QString challengeIdText(const Json& challenge) {
-    const Json& id = json::valueOf(challenge, "challenge_id");
-    return id.is_string() ? json::toQString(id) : QString::fromStdString(id.dump());
 }
 
 // A peer id is one path segment: ids that resolve to another path are refused.
@@ -82,10 +78,7 @@ QCoro::Task<Json> ControlPlaneClient::_send(QString method, QString path, std::o
 
     const QByteArray answer =
         co_await exchange(request, method.toLatin1(), bytes, _settings.limits);
-    if (answer.isEmpty()) co_return Json::object();
-    Json value = json::parse(answer);
-    if (!value.is_object()) throw ApiException(api_texts::invalidResponse);
-    co_return value;
+    co_return readAnswerBody(answer);
 }
 
 QCoro::Task<Json> ControlPlaneClient::request(QString method, QString path,
@@ -103,9 +96,7 @@ QCoro::Task<> ControlPlaneClient::_ensureSession() {
     if (!record) {
         const std::optional<QString> saved = co_await _credentialStore.read();
         if (saved && !saved->isEmpty()) {
-            Json parsed = json::parse(saved->toUtf8());
-            if (!parsed.is_object())
-                throw TypeError(QStringLiteral("saved session is not an object"));
+            Json parsed = readSessionRecord(saved->toUtf8());
             if (json::isText(json::valueOf(parsed, "api_origin"), _origin.toUtf8().constData()))
                 record = std::move(parsed);
         }
@@ -151,11 +142,7 @@ QCoro::Task<Json> ControlPlaneClient::_enrol() {
 }
 
 qint64 ControlPlaneClient::solveProof(const Json& challenge, unsigned threads) {
-    const qint64 difficulty = json::requireInteger(challenge, "difficulty");
-    if (difficulty < proof::kMinDifficulty || difficulty > proof::kMaxDifficulty)
-        throw FormatError(api_texts::unsupportedDifficulty);
-    const qint64 counter = proof::smallestCounter(
-        {challengeIdText(challenge).toUtf8(), static_cast<int>(difficulty), threads});
+    const qint64 counter = proof::smallestCounter(readChallenge(challenge, threads));
     if (counter < 0) throw ApiException(api_texts::proofTimedOut);
     return counter;
 }
@@ -210,8 +197,7 @@ QCoro::Task<InstallationDeletion> ControlPlaneClient::deleteInstallation() {
 QCoro::Task<InstallationDeletion> ControlPlaneClient::_deleteSavedInstallation() {
     const std::optional<QString> saved = co_await _credentialStore.read();
     if (!_session && (!saved || saved->isEmpty())) co_return InstallationDeletion{};
-    Json record = _session ? *_session : json::parse(saved->toUtf8());
-    if (!record.is_object()) throw TypeError(QStringLiteral("saved session is not an object"));
+    const Json record = _session ? *_session : readSessionRecord(saved->toUtf8());
     if (!json::isText(json::valueOf(record, "api_origin"), _origin.toUtf8().constData()))
         throw ApiException(api_texts::otherService);
     const QString token = json::requireString(record, "access_token");

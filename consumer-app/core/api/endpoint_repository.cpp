@@ -1,6 +1,6 @@
 #include "endpoint_repository.h"
 
-#include "errors.h"
+#include "api/answers.h"
 
 namespace vell {
 
@@ -9,17 +9,7 @@ ApiEndpointRepository::ApiEndpointRepository(ControlPlaneClient& client) : _clie
 QCoro::Task<QList<Endpoint>> ApiEndpointRepository::fetch() {
     const Json answer =
         co_await _client.request(QStringLiteral("GET"), QStringLiteral("/v1/endpoints"));
-    if (!json::isText(json::valueOf(answer, "source"), "operational"))
-        throw FormatError(api_texts::unexpectedCatalog);
-    const Json& elements = json::valueOf(answer, "endpoints");
-    if (!elements.is_array()) throw TypeError(QStringLiteral("\"endpoints\" is not an array"));
-    QList<Endpoint> endpoints;
-    for (const Json& element : elements) {
-        if (!element.is_object())
-            throw TypeError(QStringLiteral("catalog element is not an object"));
-        endpoints.append(Endpoint::fromJson(element));
-    }
-    co_return endpoints;
+    co_return readCatalog(answer);
 }
 
 } // namespace vell

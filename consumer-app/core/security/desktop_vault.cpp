@@ -5,6 +5,7 @@
 #include "security/wipe.h"
 #include <QByteArray>
 #include <QCoroFuture>
+#include <QScopeGuard>
 
 #include <sodium.h>
 
@@ -71,16 +72,21 @@ QCoro::Task<QString> DesktopKeyVault::privateKey() {
         stored = co_await _secrets.read(secure_entries::wireguard);
     }
     if (!stored) throw FormatError(kKeyUnavailable);
+    // A text that is no key may still be most of one.
+    auto wiped = qScopeGuard([&stored] { wipe(*stored); });
     KeyBytes check;
     decode(*stored, check);
-    const QString text = *stored;
-    co_return text;
+    wiped.dismiss();
+    co_return *std::move(stored);
 }
 
 QCoro::Task<QString> DesktopKeyVault::publicKey() {
-    const QString secret = co_await privateKey();
     KeyBytes key;
-    decode(secret, key);
+    {
+        QString secret = co_await privateKey();
+        const auto wiped = qScopeGuard([&secret] { wipe(secret); });
+        decode(secret, key);
+    }
     KeyBytes point;
     if (crypto_scalarmult_curve25519_base(point.bytes.data(), key.bytes.data()) != 0)
         throw FormatError(kKeyUnavailable);

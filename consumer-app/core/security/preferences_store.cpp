@@ -11,6 +11,22 @@
 
 namespace vell {
 
+namespace {
+
+constexpr QFile::Permissions kFolderOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                           QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+constexpr QFile::Permissions kFileOnly =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+
+// The user's choices are the user's alone; what an older build left readable to others is
+// narrowed too.
+void keepPrivate(const QString& folder, const QString& filePath) {
+    if (QFileInfo(folder).isDir()) QFile::setPermissions(folder, kFolderOnly);
+    if (QFile::exists(filePath)) QFile::setPermissions(filePath, kFileOnly);
+}
+
+} // namespace
+
 PreferencesStore::PreferencesStore(QString filePath) : _filePath(std::move(filePath)) {}
 
 QString PreferencesStore::defaultFilePath() {
@@ -21,6 +37,7 @@ QString PreferencesStore::defaultFilePath() {
 Json PreferencesStore::_read() const {
     QFile file(_filePath);
     if (!file.exists()) return Json::object();
+    keepPrivate(QFileInfo(_filePath).absolutePath(), _filePath);
     if (!file.open(QIODevice::ReadOnly))
         throw StorageError(QStringLiteral("preferences cannot be read"));
     const QByteArray bytes = file.readAll();
@@ -33,9 +50,14 @@ Json PreferencesStore::_read() const {
 }
 
 void PreferencesStore::_write(const Json& object) {
-    QDir().mkpath(QFileInfo(_filePath).absolutePath());
+    const QString folder = QFileInfo(_filePath).absolutePath();
+    QDir().mkpath(QFileInfo(folder).absolutePath());
+    QDir().mkdir(folder, kFolderOnly);
+    keepPrivate(folder, _filePath);
     QSaveFile file(_filePath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(json::dump(object)) < 0 || !file.commit())
+    // The new file takes the old one's mode, or the umask's: owner-only before a byte is written.
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kFileOnly) ||
+        file.write(json::dump(object)) < 0 || !file.commit())
         throw StorageError(QStringLiteral("preferences cannot be written"));
 }
 

@@ -1,8 +1,8 @@
 #include "desktop_vpn_adapter.h"
 
 #include "errors.h"
-#include "json_variant.h"
 #include "security/wipe.h"
+#include "vpn/helper_answer.h"
 #include "vpn/vpn_texts.h"
 
 #include <array>
@@ -20,14 +20,9 @@ Json request(const char* operation) {
     return Json{{"operation", operation}};
 }
 
-VpnStatus statusOf(const Json& object) {
-    if (!object.is_object()) throw TypeError(QStringLiteral("helper status is not an object"));
-    return VpnStatus::fromMap(json::toVariant(object).toMap());
-}
-
 // Connected counts only with a handshake time.
 VpnStatus verified(const Json& object) {
-    VpnStatus status = statusOf(object);
+    VpnStatus status = readHelperStatus(object);
     if (status.phase == VpnPhase::connected && !status.handshakeAt) {
         VpnStatus waiting;
         waiting.phase = VpnPhase::connecting;
@@ -86,7 +81,7 @@ QCoro::Task<bool> DesktopVpnAdapter::prepare() {
     const quint64 disconnects = _disconnects;
     try {
         const Json status = co_await _transport.request(request("hello"));
-        const VpnStatus answered = statusOf(status);
+        const VpnStatus answered = readHelperStatus(status);
         // Cancelled while the helper started: the disconnect has ended this session.
         if (_disconnects != disconnects) co_return false;
         // The broker removed whatever an earlier session left before it answered.
@@ -116,7 +111,12 @@ QCoro::Task<> DesktopVpnAdapter::connect(PeerConfig config, bool switching) {
         wipe(privateKey);
         throw StateError(vpn_texts::permissionRequired);
     }
-    settings["private_key"] = privateKey.toStdString();
+    // Not toStdString(), whose UTF-8 copy on the way would go unwiped; the JSON value takes over
+    // the text's own buffer.
+    QByteArray keyText = privateKey.toUtf8();
+    settings["private_key"] =
+        std::string(keyText.constData(), static_cast<std::size_t>(keyText.size()));
+    wipe(keyText);
     wipe(privateKey);
     privateKey.clear();
     _set(phaseOnly(switching ? VpnPhase::switching : VpnPhase::connecting));
@@ -175,7 +175,7 @@ QCoro::Task<> DesktopVpnAdapter::_endAfterTunnel() {
     bool confirmed = false;
     try {
         const Json status = co_await _transport.request(request("disconnect"));
-        confirmed = statusOf(status).phase == VpnPhase::disconnected;
+        confirmed = readHelperStatus(status).phase == VpnPhase::disconnected;
     } catch (...) {
     }
     if (alive.expired()) co_return;
@@ -195,7 +195,7 @@ QCoro::Task<> DesktopVpnAdapter::_stopSession() {
     std::exception_ptr failure;
     try {
         const Json status = co_await _transport.request(request("disconnect"));
-        const VpnStatus stopped = statusOf(status);
+        const VpnStatus stopped = readHelperStatus(status);
         _stopUnknown = stopped.phase != VpnPhase::disconnected;
         _set(stopped);
     } catch (...) {

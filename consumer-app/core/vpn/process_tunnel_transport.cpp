@@ -2,12 +2,14 @@
 
 #include "errors.h"
 #include "security/wipe.h"
+#include "vpn/helper_answer.h"
 #include "vpn/helper_program.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>
 #include <QPromise>
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -68,9 +70,13 @@ QCoro::Task<> ProcessTunnelTransport::close() {
 
 QCoro::Task<Json> ProcessTunnelTransport::_exchange(Json message) {
     // A "connect" request carries the device's private key: no copy outlives the write.
-    QByteArray text = encode(message);
+    QByteArray encoded = encode(message);
     wipeTexts(message);
-    text.append('\n');
+    // The line is made in a block of its own: appending could move the text and leave the old
+    // block unwiped.
+    QByteArray text(encoded.size() + 1, '\n');
+    std::copy(encoded.cbegin(), encoded.cend(), text.begin());
+    wipe(encoded);
     const WipedOnExit wiped{text};
     // Checked before any helper starts: a new one would raise an elevation prompt for nothing.
     if (text.size() - 1 > transport_texts::kMaxRequestBytes)
@@ -84,14 +90,7 @@ QCoro::Task<Json> ProcessTunnelTransport::_exchange(Json message) {
         throw StateError(transport_texts::stdioNotConnected);
 
     const QByteArray line = co_await _lines->next(_responseLimit);
-    const Json response = json::parse(line);
-    if (!response.is_object())
-        throw FormatError(QStringLiteral("tunnel helper response is not an object"));
-    if (!json::isTrue(json::valueOf(response, "ok")))
-        throw HelperRefusal(transport_texts::operationFailed);
-    Json status = json::valueOf(response, "status");
-    if (!status.is_object()) throw TypeError(QStringLiteral("\"status\" is not an object"));
-    co_return status;
+    co_return readHelperAnswer(line);
 }
 
 void ProcessTunnelTransport::_start() {

@@ -78,9 +78,12 @@ Flickable {
                 implicitHeight: 48
                 Accessible.name: HomeTexts.appearance
                 Accessible.onPressAction: if (appearanceButton.enabled) appearanceButton.clicked()
-                ToolTip.visible: hovered
-                ToolTip.text: HomeTexts.appearance
                 onClicked: SettingsPages.showAppearanceChooser(home, home.controller)
+
+                PlainToolTip {
+                    visible: appearanceButton.hovered || appearanceButton.visualFocus
+                    text: HomeTexts.appearance
+                }
 
                 contentItem: VectorIcon {
                     name: "outlined/contrast"
@@ -92,6 +95,10 @@ Flickable {
                     color: Theme.colors.onSurface
                     opacity: appearanceButton.down ? 0.1
                                                    : appearanceButton.hovered ? 0.06 : 0
+                }
+
+                FocusRing {
+                    controlRadius: appearanceButton.width / 2
                 }
             }
         }
@@ -263,6 +270,8 @@ Flickable {
         TextButton {
             objectName: "refresh-locations"
             Layout.alignment: Qt.AlignLeft
+            // Its label, not its padding, lines up with the error text above.
+            Layout.leftMargin: -leftPadding
             visible: home.controller.loadError !== ""
             enabled: !home.controller.loading
             text: HomeTexts.refreshLocations

@@ -23,6 +23,7 @@ StackPage {
 
         NoticeCard {
             objectName: "license-error"
+            Layout.topMargin: 24
             Layout.leftMargin: 24
             Layout.rightMargin: 24
             visible: page.model.error !== ""
@@ -44,6 +45,8 @@ StackPage {
             flickableDirection: Flickable.VerticalFlick
             model: page.model.entries
             spacing: 16
+            // The page's outer margin, inside the list so that it scrolls away with the cards.
+            topMargin: 24
             bottomMargin: 24
             ScrollBar.vertical: ScrollBar {}
 
@@ -86,7 +89,6 @@ StackPage {
                                                  ? 16 : 0
                             text: modelData
                             textStyle: Theme.text.bodySmall
-                            textFormat: Text.PlainText
                             Accessible.name: text
                         }
                     }

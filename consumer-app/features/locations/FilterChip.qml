@@ -40,6 +40,7 @@ T.RadioButton {
 
         Text {
             text: chip.text
+            textFormat: Text.PlainText
             font.pixelSize: chip.look.label.size
             font.weight: chip.selected ? 600 : chip.look.label.weight
             color: chip.selected ? chip.look.selectedLabelColor : chip.look.label.color
@@ -57,7 +58,11 @@ T.RadioButton {
             anchors.fill: parent
             radius: parent.radius
             color: Theme.colors.onSurface
-            opacity: chip.pressed ? 0.12 : (chip.hovered || chip.visualFocus ? 0.08 : 0)
+            opacity: chip.pressed ? 0.12 : (chip.hovered ? 0.08 : 0)
         }
+    }
+
+    FocusRing {
+        controlRadius: chip.look.radius
     }
 }

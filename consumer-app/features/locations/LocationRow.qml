@@ -94,7 +94,11 @@ AbstractButton {
             anchors.fill: parent
             radius: parent.radius
             color: Theme.colors.onSurface
-            opacity: row.pressed ? 0.1 : (row.hovered || row.visualFocus ? 0.05 : 0)
+            opacity: row.pressed ? 0.1 : (row.hovered ? 0.05 : 0)
         }
+    }
+
+    FocusRing {
+        controlRadius: 18
     }
 }

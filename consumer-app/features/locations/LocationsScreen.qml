@@ -21,8 +21,12 @@ FocusScope {
     property bool _alive: true
     readonly property bool _loading: controller ? controller.loading : false
     readonly property bool _failed: controller ? controller.loadError !== "" : false
-    // The pull hint, or else the empty state, below the rows.
-    readonly property bool _showHint: _rows.length > 0 || _loading
+    readonly property bool _consented: controller ? controller.disclosureAccepted : false
+    // What stands below the rows: the pull hint, or the one state that says why there are none
+    // (consent missing, no match); none after a failed load, whose notice says what went wrong.
+    readonly property string _below: _rows.length > 0 || _loading ? "hint"
+                                     : !_consented ? "consent"
+                                     : _failed ? "" : "no-match"
     // The height of everything on the page, for hosts that size it to its content.
     readonly property real contentHeight: list.contentHeight
 
@@ -207,16 +211,53 @@ FocusScope {
                 objectName: "pull-hint"
                 Layout.fillWidth: true
                 Layout.topMargin: 12
-                visible: screen._showHint
+                visible: screen._below === "hint"
                 text: LocationsTexts.pullHint
                 textStyle: Theme.text.bodySmall
+            }
+
+            ColumnLayout {
+                objectName: "consent-state"
+                Layout.fillWidth: true
+                Layout.topMargin: 32
+                visible: screen._below === "consent"
+                spacing: 8
+
+                VectorIcon {
+                    Layout.alignment: Qt.AlignHCenter
+                    name: "outlined/lock"
+                    size: 40
+                    color: Theme.colors.onSurfaceVariant
+                }
+
+                StyledText {
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.topMargin: 4
+                    text: LocationsTexts.consentTitle
+                    textStyle: Theme.text.titleMedium
+                    Accessible.name: text
+                }
+
+                StyledText {
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: LocationsTexts.consentText
+                    Accessible.name: text
+                }
+
+                TextButton {
+                    objectName: "review-consent"
+                    Layout.alignment: Qt.AlignHCenter
+                    text: LocationsTexts.reviewConsent
+                    onClicked: SettingsPages.askConsent(screen, screen.controller, null)
+                }
             }
 
             ColumnLayout {
                 objectName: "empty-state"
                 Layout.fillWidth: true
                 Layout.topMargin: 32
-                visible: !screen._showHint
+                visible: screen._below === "no-match"
                 spacing: 8
 
                 VectorIcon {

@@ -49,10 +49,12 @@ TextField {
         Accessible.role: Accessible.Button
         Accessible.name: LocationsTexts.clearSearch
         Accessible.onPressAction: if (enabled) clicked()
-        ToolTip.visible: hovered || visualFocus
-        ToolTip.text: LocationsTexts.clearSearch
-        ToolTip.delay: 500
         onClicked: field.clear()
+
+        PlainToolTip {
+            visible: clear.hovered || clear.visualFocus
+            text: LocationsTexts.clearSearch
+        }
 
         contentItem: Item {
             VectorIcon {
@@ -66,7 +68,12 @@ TextField {
         background: Rectangle {
             radius: width / 2
             color: Theme.colors.onSurface
-            opacity: clear.pressed ? 0.12 : (clear.hovered || clear.visualFocus ? 0.08 : 0)
+            opacity: clear.pressed ? 0.12 : (clear.hovered ? 0.08 : 0)
+        }
+
+        FocusRing {
+            inside: true
+            controlRadius: clear.width / 2
         }
     }
 }

@@ -20,6 +20,10 @@ inline constexpr char kPullHint[] = "Pull down to update server availability.";
 inline constexpr char kEmptyTitle[] = "No locations found";
 inline constexpr char kEmptyText[] = "Try another country or city, or clear the filters.";
 inline constexpr char kClearFilters[] = "Clear filters";
+// In place of the empty state while consent is missing: no catalog is loaded before it.
+inline constexpr char kConsentTitle[] = "Consent needed";
+inline constexpr char kConsentText[] = "Locations load once you agree to how the VPN uses data.";
+inline constexpr char kReviewConsent[] = "Review and agree";
 
 // The filter chips in their order: the label shown and the catalog category it keeps (none for
 // the first, which keeps every category).
@@ -70,6 +74,9 @@ class LocationsTexts : public QObject {
     VELL_QML_TEXT(emptyTitle, locations_texts::kEmptyTitle)
     VELL_QML_TEXT(emptyText, locations_texts::kEmptyText)
     VELL_QML_TEXT(clearFilters, locations_texts::kClearFilters)
+    VELL_QML_TEXT(consentTitle, locations_texts::kConsentTitle)
+    VELL_QML_TEXT(consentText, locations_texts::kConsentText)
+    VELL_QML_TEXT(reviewConsent, locations_texts::kReviewConsent)
     VELL_QML_TEXT(filterKeyPrefix, locations_texts::kFilterKeyPrefix)
 
 public:

@@ -86,7 +86,11 @@ T.RadioButton {
             anchors.fill: parent
             radius: parent.radius
             color: Theme.colors.onSurface
-            opacity: tile.pressed ? 0.1 : (tile.hovered || tile.visualFocus ? 0.05 : 0)
+            opacity: tile.pressed ? 0.1 : (tile.hovered ? 0.05 : 0)
         }
+    }
+
+    FocusRing {
+        controlRadius: 18
     }
 }

@@ -79,6 +79,10 @@ Dialog {
         topPadding: 24
         bottomPadding: 12
         Accessible.role: Accessible.Heading
+
+        EnterPressesButton {
+            active: chooser.opened
+        }
     }
 
     ColumnLayout {
@@ -165,7 +169,12 @@ Dialog {
 
                 background: Rectangle {
                     color: Theme.colors.onSurface
-                    opacity: option.down ? 0.1 : option.hovered || option.visualFocus ? 0.05 : 0
+                    opacity: option.down ? 0.1 : option.hovered ? 0.05 : 0
+                }
+
+                FocusRing {
+                    inside: true
+                    controlRadius: 8
                 }
             }
         }

@@ -66,10 +66,13 @@ StackPage {
 
                     objectName: "legal-block"
                     width: parent ? parent.width : 0
-                    // Rich text only for the line height, which a TextEdit lacks otherwise; the
-                    // block's own text is escaped and its line breaks kept.
+                    // Rich text only for the line height, which a TextEdit lacks otherwise: a
+                    // fixed pitch of the style's size times its line height (a percentage would
+                    // scale the font's own line spacing instead). The block's own text is escaped
+                    // and its line breaks kept.
                     text: "<div style=\"white-space: pre-wrap; line-height: "
-                          + Math.round(style.lineHeight * 100) + "%\">"
+                          + Math.round(style.size * style.lineHeight)
+                          + "px; -qt-line-height-type: fixed\">"
                           + modelData.text.replace(/&/g, "&amp;").replace(/</g, "&lt;")
                                           .replace(/>/g, "&gt;") + "</div>"
                     textFormat: TextEdit.RichText

@@ -26,6 +26,8 @@ Dialog {
         close()
     }
 
+    // Over the whole window, as every dialog of the app, wherever the page that opens it sits.
+    parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 440, 440)
     modal: true
@@ -55,6 +57,10 @@ Dialog {
     // the dialog's size does not depend on the title's wrapped width and back.
     header: Item {
         implicitHeight: titleText.implicitHeight
+
+        EnterPressesButton {
+            active: dialog.opened
+        }
 
         StyledText {
             id: titleText

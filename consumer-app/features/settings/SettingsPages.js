@@ -16,6 +16,19 @@ function openLicenses(context) {
     return Pages.open(context, Qt.resolvedUrl("LicensesPage.qml"), {}, null)
 }
 
+// The privacy page in consent mode. Once the user agreed and the consent is recorded (which
+// loads the catalog), `agreed` runs, if given; closed any other way, nothing changes.
+function askConsent(context, controller, agreed) {
+    return Pages.open(context, Qt.resolvedUrl("PrivacyScreen.qml"), { consentMode: true }, result => {
+        if (result !== true || controller.deleting)
+            return
+        controller.acceptDisclosure(answer => {
+            if (answer.ok && agreed)
+                agreed()
+        })
+    })
+}
+
 function openPrivacy(context) {
     return Pages.open(context, Qt.resolvedUrl("PrivacyScreen.qml"), {}, null)
 }

@@ -83,7 +83,7 @@ Item {
                 objectName: "settings-title"
                 Layout.fillWidth: true
                 text: SettingsScreenTexts.title
-                textStyle: Theme.text.headlineLarge
+                textStyle: Theme.text.headlineSmall
                 Accessible.role: Accessible.Heading
                 Accessible.name: text
             }
@@ -128,7 +128,7 @@ Item {
                     Divider {}
                     SettingsTile {
                         objectName: "connection-help"
-                        iconName: "outlined/help"
+                        iconName: "outlined/help_outline"
                         title: SettingsScreenTexts.connectionHelp
                         onClicked: helpDialog.ask(null)
                     }
@@ -221,10 +221,11 @@ Item {
                         spacing: 16
 
                         VectorIcon {
+                            objectName: "support-icon"
                             Layout.alignment: Qt.AlignVCenter
                             implicitWidth: 24
                             implicitHeight: 24
-                            name: "outlined/chat_bubble"
+                            name: "outlined/chat_bubble_outline"
                             size: 24
                             color: Theme.listRow.iconColor
                         }

@@ -23,6 +23,7 @@ Item {
 
     Text {
         objectName: "flag-label"
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         visible: box.label !== ""
         text: box.label

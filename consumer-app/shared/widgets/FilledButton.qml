@@ -46,6 +46,7 @@ Button {
 
             Label {
                 objectName: "button-label"
+                textFormat: Text.PlainText
                 anchors.verticalCenter: parent.verticalCenter
                 text: button.text
                 font: button.font
@@ -63,7 +64,11 @@ Button {
             anchors.fill: parent
             radius: parent.radius
             color: button.style.foreground
-            opacity: button.down ? 0.12 : button.hovered || button.visualFocus ? 0.08 : 0
+            opacity: button.down ? 0.12 : button.hovered ? 0.08 : 0
         }
+    }
+
+    FocusRing {
+        controlRadius: button.style.radius < 0 ? button.height / 2 : button.style.radius
     }
 }

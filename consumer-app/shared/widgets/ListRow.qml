@@ -86,6 +86,12 @@ AbstractButton {
 
     background: Rectangle {
         color: Theme.colors.onSurface
-        opacity: !row.enabled ? 0 : row.down ? 0.1 : row.hovered || row.visualFocus ? 0.05 : 0
+        opacity: !row.enabled ? 0 : row.down ? 0.1 : row.hovered ? 0.05 : 0
+    }
+
+    // Inside the row: the card around it clips to its rounded shape.
+    FocusRing {
+        inside: true
+        controlRadius: 16
     }
 }

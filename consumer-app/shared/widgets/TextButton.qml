@@ -23,6 +23,7 @@ Button {
 
     contentItem: Label {
         objectName: "button-label"
+        textFormat: Text.PlainText
         text: button.text
         font: button.font
         color: button.style.foreground
@@ -35,6 +36,10 @@ Button {
     background: Rectangle {
         radius: height / 2
         color: button.style.foreground
-        opacity: button.down ? 0.12 : button.hovered || button.visualFocus ? 0.08 : 0
+        opacity: button.down ? 0.12 : button.hovered ? 0.08 : 0
+    }
+
+    FocusRing {
+        controlRadius: button.height / 2
     }
 }

@@ -44,10 +44,15 @@ ToolBar {
                 color: Theme.titleBar.foreground
                 opacity: backButton.down ? 0.1 : backButton.hovered ? 0.06 : 0
             }
+
+            FocusRing {
+                controlRadius: backButton.width / 2
+            }
         }
 
         Label {
             objectName: "page-title"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: bar.title
             color: Theme.titleBar.foreground

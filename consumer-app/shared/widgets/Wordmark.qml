@@ -33,6 +33,7 @@ Item {
     Label {
         id: name
         objectName: "wordmark-name"
+        textFormat: Text.PlainText
         x: tile.width + 10
         anchors.verticalCenter: parent.verticalCenter
         // Whole pixels: a width a fraction short of the text would wrap it.

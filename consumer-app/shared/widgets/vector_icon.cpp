@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QQuickWindow>
 
+#include <algorithm>
+
 namespace vell {
 
 VectorIcon::VectorIcon(QQuickItem* parent) : QQuickPaintedItem(parent) {
@@ -33,12 +35,17 @@ void VectorIcon::setSize(qreal size) {
     _size = size;
     setImplicitSize(size, size);
     emit sizeChanged();
+    update();
 }
 
+// The icon is drawn at its size, centred in the item: an item stretched by its parent (a
+// button's content item) leaves the icon as large as it was asked to be.
 void VectorIcon::paint(QPainter* painter) {
-    if (!_renderer.isValid() || width() <= 0 || height() <= 0) return;
+    const qreal side = std::min({_size, width(), height()});
+    if (!_renderer.isValid() || side <= 0) return;
+    const QRectF target((width() - side) / 2, (height() - side) / 2, side, side);
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    QImage image((boundingRect().size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    QImage image((target.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter shape(&image);
@@ -47,7 +54,7 @@ void VectorIcon::paint(QPainter* painter) {
         shape.setCompositionMode(QPainter::CompositionMode_SourceIn);
         shape.fillRect(image.rect(), _color);
     }
-    painter->drawImage(boundingRect(), image);
+    painter->drawImage(target, image);
 }
 
 } // namespace vell

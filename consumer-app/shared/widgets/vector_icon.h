@@ -9,7 +9,7 @@
 namespace vell {
 
 // One of the app's icons ("outlined/home", "filled/check_circle", …), drawn in one colour at
-// any size. The icon files are black shapes; the colour replaces their black.
+// `size`, centred in the item. The icon files are black shapes; the colour replaces their black.
 class VectorIcon : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT

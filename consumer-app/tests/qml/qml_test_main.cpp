@@ -18,7 +18,7 @@ public slots:
         vell::test::registerTestFixtures();
         vell::registerAppLicenses();
     }
-    void qmlEngineAvailable(QQmlEngine* engine) { vell::addModuleImportPath(*engine); }
+    void qmlEngineAvailable(QQmlEngine* engine) { vell::prepareQmlEngine(*engine); }
 };
 
 QUICK_TEST_MAIN_WITH_SETUP(vellvpn_qml, Setup)

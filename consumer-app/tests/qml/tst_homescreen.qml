@@ -62,7 +62,7 @@ Item {
                 controller.disconnect(null)
             }
             if (controller)
-                tryVerify(() => !controller.busy && !controller.loading)
+                tryVerify(() => !controller.busy && !controller.loading && fixture.settled())
             if (stack)
                 stack.destroy()
             stack = null

@@ -60,6 +60,27 @@ Item {
             compare(first.Accessible.name, blocks[0].text)
         }
 
+        // Paragraphs are body large, 16 px on a 24 px line pitch.
+        function test_paragraphsHaveTheBodyLargeLinePitch() {
+            const page = open(LegalDocument.Privacy)
+            tryCompare(page.content, "status", LegalText.Ready)
+            const blocks = findChild(page, "legal-body").contentItem.children[0].children
+            let paragraph = null
+            for (let i = 0; i < blocks.length && !paragraph; ++i) {
+                if (blocks[i].objectName === "legal-block" && !blocks[i].heading
+                        && blocks[i].lineCount > 1)
+                    paragraph = blocks[i]
+            }
+            verify(paragraph, "a paragraph of more than one line")
+            compare(paragraph.font.pixelSize, 16)
+            const first = paragraph.positionToRectangle(0).y
+            let position = 1
+            while (position < paragraph.length
+                   && paragraph.positionToRectangle(position).y === first)
+                ++position
+            fuzzyCompare(paragraph.positionToRectangle(position).y - first, 24, 0.5)
+        }
+
         function test_aMissingAssetOffersToTryAgain() {
             const page = SettingsPages.openLegalDocument(start, LegalDocument.Privacy)
             // The load is pending at first.

@@ -31,6 +31,15 @@ Item {
         ControllerFixture {}
     }
 
+    // The page on the window's page stack, for the pages it opens.
+    Component {
+        id: stackComponent
+        PageStack {
+            width: root.width
+            height: root.height
+        }
+    }
+
     Component {
         id: screenComponent
         LocationsScreen {
@@ -250,7 +259,9 @@ Item {
             verify(item("load-error").visible)
             compare(item("load-error").tone, NoticeTone.Error)
             compare(shownIds(), [])
-            verify(item("empty-state").visible)
+            // The notice says what is wrong; clearing the filters would not help.
+            verify(!item("empty-state").visible)
+            verify(!item("consent-state").visible)
 
             // While the retry loads: the bar and the hint, no empty state, the button still on.
             fixture.failCatalog(0)
@@ -264,6 +275,35 @@ Item {
             tryCompare(controller, "loading", false, 10000)
             verify(!item("load-error").visible)
             compare(shownIds(), root.allIds)
+        }
+
+        // "Not now": no catalog is loaded, and the page says that consent is missing, not to
+        // clear the filters. Agreeing on the privacy page it opens loads the catalog.
+        function test_withoutConsentThePageSaysSo() {
+            fixture = createTemporaryObject(fixtureComponent, root)
+            fixture.setCatalog(root.catalog)
+            controller = fixture.controller
+            controller.initialize(null)
+            tryCompare(controller, "initialized", true)
+            controller.deferConsent()
+            const stack = createTemporaryObject(stackComponent, root)
+            screen = createTemporaryObject(screenComponent, root, {controller: controller})
+            stack.push(screen)
+            verify(item("consent-state").visible)
+            verify(!item("empty-state").visible)
+            verify(!item("pull-hint").visible)
+            compare(item("summary").text, "0 locations \u00b7 0 countries")
+
+            mouseClick(item("review-consent"))
+            const privacy = stack.currentItem
+            verify(privacy !== screen)
+            mouseClick(findChild(privacy, "disclosure-accept"))
+            compare(stack.currentItem, screen)
+            tryCompare(controller, "disclosureAccepted", true)
+            tryVerify(() => shownIds().length === root.allIds.length, 10000)
+            verify(!item("consent-state").visible)
+            verify(item("pull-hint").visible)
+            compare(fixture.requests("GET", "/v1/endpoints"), 1)
         }
 
         function test_pullToRefresh() {

@@ -39,7 +39,7 @@ Item {
             if (controller && controller.busy && !controller.deleting)
                 controller.disconnect(null)
             if (controller)
-                tryVerify(() => !controller.busy && !controller.loading)
+                tryVerify(() => !controller.busy && !controller.loading && fixture.settled())
             if (frame)
                 frame.destroy()
             frame = null

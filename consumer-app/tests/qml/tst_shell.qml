@@ -71,6 +71,8 @@ Item {
                     fixture.controller.disconnect(null);
                 tryCompare(fixture.controller, "busy", false);
                 tryCompare(fixture.controller, "loading", false);
+                // A superseded connect may still be giving its registration back.
+                tryVerify(() => fixture.settled());
             }
             if (frame)
                 frame.destroy();
@@ -285,6 +287,63 @@ Item {
                     "Could not save starting location. Please try again.");
             compare(fixture.controller.persona, "");
             compare(frame.shell.content, "onboarding");
+        }
+
+        // The user goes to another window and comes back to this one (as the window reports
+        // it; the offscreen platform keeps every window active).
+        function leaveAndReturn() {
+            frame.shell._activeChanged(false);
+            frame.shell._activeChanged(true);
+        }
+
+        // Activations during the start are no returns to the window: the service sees one
+        // enrolment and one catalog request. A return once the start has ended loads again.
+        function test_aStartEnrolsOnceAndFetchesOnce() {
+            fixture.storeConsent();
+            fixture.storePersona("gaming");
+            fixture.hold("getStatus");
+            startHeld();
+            leaveAndReturn();
+            leaveAndReturn();
+            wait(200);
+            tryCompare(fixture.controller, "loading", false);
+            fixture.delay("/v1/endpoints", 400);
+            fixture.release("getStatus");
+            tryCompare(fixture.controller, "loading", true);
+            leaveAndReturn();
+            tryCompare(fixture.controller, "loading", false, 5000);
+            compare(fixture.requests("POST", "/v1/installations/challenge"), 1);
+            compare(fixture.requests("POST", "/v1/sessions"), 1);
+            compare(fixture.requests("GET", "/v1/endpoints"), 1);
+            leaveAndReturn();
+            tryVerify(() => fixture.requests("GET", "/v1/endpoints") === 2);
+            tryCompare(fixture.controller, "loading", false, 5000);
+            compare(fixture.requests("POST", "/v1/installations/challenge"), 1);
+        }
+
+        // Messages float over the content: above the bottom bar in a narrow window, centred
+        // beside the rail in a wide one, centred on the window over a page on top.
+        function test_messagesFloatOverTheContent_data() {
+            return [{ tag: "narrow", width: 899 }, { tag: "wide", width: 1000 }];
+        }
+        function test_messagesFloatOverTheContent(data) {
+            startMain();
+            top.width = data.width;
+            const host = findChild(frame, "message-area");
+            host.showSnackBar("Saved.", 4000);
+            const bar = findChild(frame, "snack-bar");
+            const place = bar.mapToItem(frame, 0, 0, bar.width, bar.height);
+            const content = findChild(frame, "shell-content");
+            const column = content.mapToItem(frame, 0, 0, content.width, content.height);
+            fuzzyCompare(place.x + place.width / 2, column.x + column.width / 2, 0.5);
+            fuzzyCompare(column.y + column.height - (place.y + place.height), 16, 0.5);
+            const navigation = findChild(frame, "navigation-bar");
+            if (navigation.visible)
+                verify(place.y + place.height <= navigation.mapToItem(frame, 0, 0).y);
+            SettingsPages.openPrivacy(page(0));
+            const over = bar.mapToItem(frame, 0, 0, bar.width, bar.height);
+            fuzzyCompare(over.x + over.width / 2, frame.width / 2, 0.5);
+            fuzzyCompare(frame.height - (over.y + over.height), 16, 0.5);
         }
 
         function test_resumeDuringARefreshStartsNoSecondRefresh() {

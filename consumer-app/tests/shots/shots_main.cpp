@@ -37,7 +37,7 @@ bool waitUntilReady(const QQuickItem& root) {
 // Renders one scene in every state, light and dark, at each width; false on the first failure.
 bool renderScene(const QString& scene, const QDir& out) {
     QQuickView view;
-    vell::addModuleImportPath(*view.engine());
+    vell::prepareQmlEngine(*view.engine());
     view.setSource(QUrl::fromLocalFile(QStringLiteral(VELLVPN_SHOTS_SCENES) + QLatin1Char('/') +
                                        scene + QStringLiteral(".qml")));
     QQuickItem* root = view.rootObject();

@@ -326,6 +326,23 @@ TEST_F(ControlPlaneTest, CatalogSourceAndElements) {
     EXPECT_TRUE(fetch().isEmpty());
 }
 
+// An enrolment answer nested far deeper than any of the service's is malformed, and nothing
+// of it is kept.
+TEST_F(ControlPlaneTest, DeeplyNestedAnswersAreMalformed) {
+    const QByteArray deep =
+        "{\"x\":" + QByteArray("[").repeated(20'000) + QByteArray("]").repeated(20'000) + "}";
+    for (const char* path : {"/v1/installations/challenge", "/v1/sessions"}) {
+        Fault fault;
+        fault.body = deep;
+        fault.once = true;
+        _service.setFault(path, fault);
+        _client.reset();
+        _store.saved.reset();
+        EXPECT_THROW(fetch(), FormatError) << path;
+        EXPECT_FALSE(_store.saved) << path;
+    }
+}
+
 TEST_F(ControlPlaneTest, RenewsOnlyWithinSixtySecondsOfExpiry) {
     // Times are whole seconds: one second may pass between issue and use, so 62 is the
     // shortest lifetime that stays outside the window either way.

@@ -27,7 +27,8 @@ int runInstanceProbe(int argc, char** argv, const QString& base) {
     const auto claim = instance.claim(std::chrono::milliseconds(3000));
     std::printf("%s\n", claim == vell::SingleInstance::Claim::first        ? "first"
                         : claim == vell::SingleInstance::Claim::handedOver ? "handedOver"
-                                                                           : "unanswered");
+                        : claim == vell::SingleInstance::Claim::unanswered ? "unanswered"
+                                                                           : "unusable");
     std::fflush(stdout);
     if (claim != vell::SingleInstance::Claim::first) return 0;
     QObject::connect(&instance, &vell::SingleInstance::showRequested, [] {

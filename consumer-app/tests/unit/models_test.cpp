@@ -140,3 +140,28 @@ TEST(Json, StrictUtf8AndSingleValues) {
     for (const char* bad : {"\"\xc3\"", "\"\xff\"", "{", "1,2", "]", "", " ", "{}}", "[1],[2"})
         EXPECT_THROW(json::parse(bad), FormatError) << bad;
 }
+
+TEST(Json, NumbersBeyondTheRangeOfADoubleAreMalformed) {
+    EXPECT_EQ(json::parse("1.7976931348623157e308").get<double>(), 1.7976931348623157e308);
+    for (const char* huge : {"1e400", "[-1e400]", "{\"n\":1.5e38441}"})
+        EXPECT_THROW(json::parse(huge), FormatError) << huge;
+}
+
+// Nesting is bounded when read, so that copying, dumping and converting a value never recurse
+// deeper than the limit.
+TEST(Json, NestingDeeperThanTheLimitIsAFormatError) {
+    const auto inArrays = [](int depth, const QByteArray& inner) {
+        return QByteArray("[").repeated(depth) + inner + QByteArray("]").repeated(depth);
+    };
+    const auto inObjects = [](int depth, const QByteArray& inner) {
+        return QByteArray("{\"x\":").repeated(depth) + inner + QByteArray("}").repeated(depth);
+    };
+    const int limit = json::kMaxDepth;
+    for (const QByteArray& deepest : {inArrays(limit, ""), inObjects(limit, "1"),
+                                      inArrays(limit / 2, inObjects(limit / 2 - 1, "{}"))})
+        EXPECT_EQ(json::dump(json::parse(deepest)), deepest);
+    const QByteArray hostileAnswer = inObjects(1, inArrays(20'000, "")); // 40 KB
+    for (const QByteArray& deeper : {inArrays(limit + 1, ""), inObjects(limit, "[]"),
+                                     inObjects(limit + 1, "1"), hostileAnswer})
+        EXPECT_THROW(json::parse(deeper), FormatError) << deeper.size();
+}

@@ -96,6 +96,31 @@ TEST_F(PreferencesTest, DamagedFileFailsEverythingAndIsKept) {
     }
 }
 
+// The folder and the file are the user's alone, also when an older build left them wider.
+TEST_F(PreferencesTest, FolderAndFileAreOwnerOnly) {
+    const QFile::Permissions folderOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                          QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
+    const QFile::Permissions fileOnly =
+        QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    const QString folder = _dir.filePath("nested");
+    test::run(_preferences.save("appearance", "dark"));
+    EXPECT_EQ(QFile::permissions(folder), folderOnly);
+    EXPECT_EQ(QFile::permissions(path()), fileOnly);
+
+    const QFile::Permissions wide = QFile::ReadGroup | QFile::ReadOther;
+    for (const bool saving : {false, true}) {
+        ASSERT_TRUE(QFile::setPermissions(folder, folderOnly | wide | QFile::ExeGroup));
+        ASSERT_TRUE(QFile::setPermissions(path(), fileOnly | wide));
+        if (saving)
+            test::run(_preferences.save("persona", "calls"));
+        else
+            load();
+        EXPECT_EQ(QFile::permissions(folder), folderOnly) << saving;
+        EXPECT_EQ(QFile::permissions(path()), fileOnly) << saving;
+    }
+    EXPECT_EQ(load().persona, "calls");
+}
+
 TEST_F(PreferencesTest, UnwritableLocationFailsSave) {
     writeFile("{}");
     PreferencesStore blocked(path() + "/inside-a-file.json");

@@ -5,6 +5,8 @@
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace vell;
@@ -184,6 +186,37 @@ TEST(Theme, ControlsTakeTheirRoles) {
         EXPECT_EQ(t.selection.selection.alpha(), 64);
         EXPECT_EQ(t.icon.size, 24);
         EXPECT_EQ(t.icon.color, t.colors.onSurfaceVariant);
+    }
+}
+
+namespace {
+
+// WCAG's contrast ratio of two opaque colours.
+double contrastRatio(const QColor& a, const QColor& b) {
+    const auto luminance = [](const QColor& c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
+
+// The keyboard focus ring is a 2-pixel outline that stands out (3:1 at least) from everything a
+// focused control sits on or is filled with, in both schemes.
+TEST(Theme, FocusRingStandsOutInLightAndDark) {
+    for (const bool dark : {false, true}) {
+        const VellTheme t = vellTheme(dark);
+        EXPECT_GE(t.focusRing.width, 2);
+        EXPECT_GE(t.focusRing.offset, 1);
+        for (const QColor& backdrop : {t.pageBackground, t.colors.surface,
+                                       t.colors.primaryContainer, t.colors.surfaceContainerHighest})
+            EXPECT_GE(contrastRatio(t.focusRing.color, backdrop), 3.0)
+                << (dark ? "dark " : "light ") << qPrintable(backdrop.name());
     }
 }
 

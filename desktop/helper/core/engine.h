@@ -20,11 +20,14 @@ inline constexpr const char* firewallExists = "firewall table exists";
 inline constexpr const char* noDNS = "no dns manager";
 inline constexpr const char* ruleLeft = "rule removal failed";
 inline constexpr const char* linkLeft = "link removal failed";
+inline constexpr const char* linkMissing = "link not created";
 inline constexpr const char* firewallLeft = "firewall removal failed";
 inline constexpr const char* stopTimeout = "service stop timeout";
 inline constexpr const char* missingPeer = "missing peer";
 inline constexpr const char* badHandshake = "invalid handshake time";
-// The running tunnel's interface has vanished: nothing can carry its traffic any more.
+inline constexpr const char* badUapiAnswer = "invalid wireguard answer";
+// The running tunnel's interface has vanished, was replaced, is down or has lost its routes:
+// nothing can carry its traffic any more.
 inline constexpr const char* tunnelGone = "tunnel gone";
 } // namespace engineErrors
 

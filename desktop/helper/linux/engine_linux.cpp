@@ -5,7 +5,9 @@
 #include "handshake.h"
 #include "names_linux.h"
 
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <initializer_list>
 
 #include <fcntl.h>
@@ -73,18 +75,21 @@ void linuxEngine::close() {
 }
 
 result<std::int64_t> linuxEngine::handshake() {
-    // Only asked while a tunnel runs, so a missing link is one that went away (a killed daemon).
-    if (!_host->linkExists(n::interfaceName))
-        return result<std::int64_t>::failure(engineErrors::tunnelGone);
-    const auto shown = _host->run(n::wgTool, {"show", n::interfaceName, "latest-handshakes"});
-    if (!shown.ok()) return result<std::int64_t>::failure(shown.err);
-    return parseHandshake(shown.value);
+    using out = result<std::int64_t>;
+    // Only asked while a tunnel runs. A link of another index is not the one it started (the
+    // daemon was killed, the link replaced); one that is down or has lost its routes carries
+    // nothing, while its handshakes still renew outside it.
+    if (_link == 0 || _host->linkIndex(n::interfaceName) != _link)
+        return out::failure(engineErrors::tunnelGone);
+    const auto carries = _host->linkCarries(_link, _ipv6);
+    if (!carries.ok()) return out::failure(carries.err);
+    if (!carries.value) return out::failure(engineErrors::tunnelGone);
+    return _host->latestHandshake(n::interfaceName);
 }
 
 error linuxEngine::start(const peerConfig& c) {
-    // Everything that can refuse comes before the marker: once it exists, stop takes what bears
-    // the tunnel's names for its own.
-    if (_host->linkExists(n::interfaceName)) return engineErrors::interfaceExists;
+    // Everything that can refuse comes before the file, which is never reused or overwritten.
+    if (_host->linkIndex(n::interfaceName) != 0) return engineErrors::interfaceExists;
     const auto table = firewallLoaded();
     if (!table.ok()) return table.err;
     if (table.value) return engineErrors::firewallExists;
@@ -101,17 +106,21 @@ error linuxEngine::start(const peerConfig& c) {
         if (::close(file.release()) != 0) return errnoText("config file close");
     }
 
-    // The block comes first, so that nothing leaks while the rest is set up.
+    // The block comes first, so that nothing leaks while the rest is set up. It is made in this
+    // process's own session as an owner table: it lives no longer than the broker.
     const std::string& gateway = c.DNS.front();
-    const auto blocked = _host->run(n::nftTool, {"-f", "-"}, firewallRuleset(gateway));
+    const auto blocked = _host->nft(firewallRuleset(gateway));
     if (!blocked.ok()) return blocked.err;
+    _table = true;
 
-    // The kernel's WireGuard when it has one, else the userspace implementation.
+    // The kernel's WireGuard when it has one, else the userspace implementation. Either fails
+    // when an interface of the name appeared meanwhile, which then stays someone else's.
     if (!_host->run(n::ipTool, {"link", "add", "dev", n::interfaceName, "type", "wireguard"})
              .ok()) {
         error up = _host->startUserspace(n::interfaceName);
         if (!up.empty()) return up;
     }
+    if (error recorded = recordLink(); !recorded.empty()) return recorded;
     {
         std::string settings = wireguardSettings(c);
         const auto set =
@@ -122,6 +131,7 @@ error linuxEngine::start(const peerConfig& c) {
 
     // Where the host has no IPv6 the tunnel carries IPv4 only; the block still drops IPv6.
     const bool ipv6 = _host->linkIPv6(n::interfaceName);
+    _ipv6 = ipv6;
     const std::string mtu = std::to_string(c.MTU);
     std::vector<std::vector<std::string>> steps = {
         {"-4", "address", "add", c.Address, "dev", n::interfaceName}};
@@ -158,9 +168,34 @@ error linuxEngine::start(const peerConfig& c) {
 }
 
 result<bool> linuxEngine::firewallLoaded() {
-    const auto listed = _host->run(n::nftTool, {"list", "tables", n::firewallFamily});
+    const auto listed = _host->nft(joinExact({"list tables ", n::firewallFamily}));
     if (!listed.ok()) return result<bool>::failure(listed.err);
     return {listsFirewallTable(listed.value), {}};
+}
+
+error linuxEngine::recordLink() {
+    _link = _host->linkIndex(n::interfaceName);
+    if (_link == 0) return engineErrors::linkMissing;
+    uniqueFd file(::openat(_dir.get(), n::linkFile,
+                           O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0600));
+    if (!file) return errnoText("link file");
+    error written = writeAll(file.get(), std::to_string(_link) + "\n");
+    if (!written.empty()) return written;
+    if (::close(file.release()) != 0) return errnoText("link file close");
+    return {};
+}
+
+unsigned linuxEngine::recordedLink() {
+    if (_link != 0) return _link;
+    uniqueFd file(::openat(_dir.get(), n::linkFile, O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!file) return 0;
+    std::array<char, 16> buf{};
+    const ssize_t got = ::read(file.get(), buf.data(), buf.size());
+    if (got < 2 || buf[static_cast<std::size_t>(got) - 1] != '\n') return 0;
+    unsigned index = 0;
+    const char* end = buf.data() + got - 1;
+    const auto [at, ec] = std::from_chars(buf.data(), end, index);
+    return ec == std::errc{} && at == end ? index : 0;
 }
 
 error linuxEngine::removeRules(const char* family) {
@@ -190,13 +225,15 @@ error linuxEngine::removeDNS(bool linkPresent) {
 }
 
 error linuxEngine::stop() {
-    // The configuration file marks the interface and the table as this system's: only root can
-    // create it, it is written only when neither exists, and it lives until both are gone.
-    const bool ours = ::faccessat(_dir.get(), n::configFile, F_OK, AT_SYMLINK_NOFOLLOW) == 0;
-    const bool link = _host->linkExists(n::interfaceName);
+    // An interface of the tunnel's name is this system's only with the index recorded when the
+    // helper created it (the kernel gives every new interface a new index); the table only while
+    // this engine holds it (an earlier broker's went with that broker).
+    const unsigned index = _host->linkIndex(n::interfaceName);
+    const bool link = index != 0;
     const auto table = firewallLoaded();
     if (!table.ok()) return table.err;
-    if ((link || table.value) && !ours) return engineErrors::foreignService;
+    if ((link && index != recordedLink()) || (table.value && !_table))
+        return engineErrors::foreignService;
 
     // A kernel without IPv6 has no IPv6 rules to list.
     for (const char* family : {"-4", "-6"}) {
@@ -209,17 +246,21 @@ error linuxEngine::stop() {
     const bool deleted =
         !link || _host->run(n::ipTool, {"link", "del", "dev", n::interfaceName}).ok();
     // Also when the link vanished by itself, or a start failed before it appeared.
-    _host->endUserspace();
-    if (!deleted || _host->linkExists(n::interfaceName)) return engineErrors::linkLeft;
+    _host->endUserspace(n::interfaceName);
+    if (!deleted || (link && _host->linkIndex(n::interfaceName) == index))
+        return engineErrors::linkLeft;
+    _link = 0;
     // The block goes last: until the tunnel's routes are gone, it keeps their traffic in.
     if (table.value) {
-        _host->run(n::nftTool, {"delete", "table", n::firewallFamily, n::firewallTable});
+        _host->nft(joinExact({"delete table ", n::firewallFamily, " ", n::firewallTable}));
         const auto left = firewallLoaded();
         if (!left.ok()) return left.err;
         if (left.value) return engineErrors::firewallLeft;
     }
-    if (::unlinkat(_dir.get(), n::configFile, 0) != 0 && errno != ENOENT)
-        return errnoText("config file remove");
+    _table = false;
+    for (const char* file : {n::linkFile, n::configFile})
+        if (::unlinkat(_dir.get(), file, 0) != 0 && errno != ENOENT)
+            return errnoText("tunnel file remove");
     return {};
 }
 

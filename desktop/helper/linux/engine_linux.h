@@ -28,12 +28,21 @@ public:
 private:
     error removeRules(const char* family);
     error removeDNS(bool linkPresent);
-    // Whether the tunnel's nftables table is loaded.
+    // Whether the tunnel's nftables table is loaded, by whomever.
     result<bool> firewallLoaded();
+    // Records the index of the interface just created as the one this system owns.
+    error recordLink();
+    // The index recorded by this or an earlier broker; 0 when there is none.
+    unsigned recordedLink();
 
     std::unique_ptr<linuxHost> _host;
     uniqueFd _dir;
     uniqueFd _lock;
+    // The running tunnel's interface and whether it carries IPv6; the table is this engine's
+    // own while `_table` holds (the kernel removes it when the process ends).
+    unsigned _link = 0;
+    bool _ipv6 = false;
+    bool _table = false;
 };
 
 } // namespace vell

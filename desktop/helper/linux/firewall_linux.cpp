@@ -33,6 +33,8 @@ std::string firewallRuleset(const std::string& gateway) {
         " ",
         n::firewallTable,
         " {\n",
+        // Bound to the netlink session that loads it: gone when the broker ends, whichever way.
+        "\tflags owner\n",
         "\tchain output {\n\t\ttype filter hook output priority 0; policy drop;\n",
         "\t\toifname \"lo\" accept\n",
         "\t\tmeta mark ",

@@ -2,8 +2,12 @@
 
 #include "errno_text.h"
 #include "fd_linux.h"
+#include "handshake.h"
 #include "names_linux.h"
+#include "nftables_linux.h"
 #include "process_linux.h"
+#include "rtnetlink_linux.h"
+#include "uapi_linux.h"
 
 #include <cerrno>
 #include <csignal>
@@ -47,7 +51,28 @@ public:
         return runTool(tool, args, input);
     }
 
-    bool linkExists(const char* name) override { return ::if_nametoindex(name) != 0; }
+    unsigned linkIndex(const char* name) override { return ::if_nametoindex(name); }
+
+    result<bool> linkCarries(unsigned index, bool ipv6) override {
+        auto up = linkIsUp(index);
+        if (!up.ok() || !up.value) return up;
+        auto v4 = defaultRouteThrough(AF_INET, n::routeTableNumber, index);
+        if (!v4.ok() || !v4.value || !ipv6) return v4;
+        return defaultRouteThrough(AF_INET6, n::routeTableNumber, index);
+    }
+
+    result<std::int64_t> latestHandshake(const char* name) override {
+        // The daemon this host runs answers on its control socket; the kernel's WireGuard is
+        // asked through its tool.
+        if (!_name.empty() && _name == name) return userspaceHandshake(controlSocket(name));
+        const auto shown = runTool(n::wgTool, {"show", name, "latest-handshakes"});
+        if (!shown.ok()) return result<std::int64_t>::failure(shown.err);
+        return parseHandshake(shown.value);
+    }
+
+    result<std::string> nft(const std::string& commands) override {
+        return _nftables.run(commands);
+    }
 
     dnsManager dns() override {
         if (isExecutable(n::resolvectlTool) && isSocket(n::resolvedSocket))
@@ -77,29 +102,29 @@ public:
         while (!isSocket(control)) {
             if (_daemon.waitExit(readyPollInterval)) return "userspace wireguard exited";
             if (std::chrono::steady_clock::now() >= deadline) {
-                endUserspace();
+                endUserspace(name);
                 return "userspace wireguard timeout";
             }
         }
         return {};
     }
 
-    void endUserspace() override {
-        if (_name.empty()) return;
-        if (_daemon.running() && !_daemon.waitExit(userspaceExitLimit)) {
+    void endUserspace(const char* name) override {
+        if (!_name.empty() && _daemon.running() && !_daemon.waitExit(userspaceExitLimit)) {
             _daemon.signal(SIGTERM);
             if (!_daemon.waitExit(userspaceExitLimit)) {
                 _daemon.signal(SIGKILL);
                 _daemon.waitExit(userspaceExitLimit);
             }
         }
-        clearStaleSocket(controlSocket(_name.c_str()));
+        clearStaleSocket(controlSocket(name));
         _name.clear();
     }
 
 private:
     childProcess _daemon;
     std::string _name;
+    nftablesSession _nftables;
 };
 
 } // namespace

@@ -126,6 +126,9 @@ result<childProcess> spawnProcess(const std::string& path, const std::vector<std
             posix_spawn_file_actions_addopen(&actions, target, "/dev/null",
                                              target == 0 ? O_RDONLY : O_WRONLY, 0);
     }
+    // Also what libraries opened without close-on-exec: a daemon holding the nftables session's
+    // socket would keep the broker's table after the broker.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
 
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);

@@ -141,22 +141,41 @@ PageBody {
             Layout.fillWidth: true
             spacing: 12
             Repeater {
-                model: ["outlined/home", "filled/home", "outlined/public", "filled/public",
+                model: ["outlined/home", "filled/home", "outlined/language",
                     "outlined/settings", "filled/settings", "round/shield", "outlined/shield",
                     "outlined/verified_user", "outlined/location_on", "outlined/lock",
                     "outlined/chevron_right", "outlined/contrast", "outlined/power_settings_new",
                     "outlined/close", "outlined/search", "outlined/search_off",
                     "filled/check_circle", "outlined/check", "outlined/sports_esports",
-                    "outlined/chat_bubble", "outlined/explore", "outlined/devices",
+                    "outlined/chat_bubble_outline", "outlined/explore", "outlined/devices",
                     "outlined/light_mode", "outlined/dark_mode", "outlined/radio_button_checked",
                     "outlined/radio_button_unchecked", "outlined/open_in_new", "outlined/info",
-                    "outlined/refresh", "outlined/delete", "outlined/language", "outlined/help",
+                    "outlined/refresh", "outlined/delete", "outlined/help_outline",
                     "outlined/description", "outlined/visibility_off", "outlined/block",
                     "outlined/gpp_good", "outlined/route"]
                 VectorIcon {
                     required property string modelData
                     name: modelData
                     color: Theme.icon.color
+                }
+            }
+        }
+
+        // A tooltip as an icon button shows it, with room below for it.
+        Item {
+            Layout.preferredWidth: 48
+            Layout.preferredHeight: 88
+
+            VectorIcon {
+                width: 48
+                height: 48
+                name: "outlined/contrast"
+                color: Theme.icon.color
+
+                PlainToolTip {
+                    visible: true
+                    delay: 0
+                    text: "Appearance"
                 }
             }
         }

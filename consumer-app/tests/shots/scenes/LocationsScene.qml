@@ -3,12 +3,15 @@ import VellVPN
 import VellVPN.Testing
 
 // The locations page over a catalog of eleven countries: the eight with flag images and three
-// that show their letters.
+// that show their letters; then a first load that failed, and the page of a user who chose
+// "Not now", before any catalog.
 PageBody {
     id: scene
 
-    readonly property var shotStates: ["catalog", "filtered", "empty-search", "load-error"]
-    readonly property bool shotReady: scene.fixture.controller.initialized && !scene.fixture.controller.loading
+    readonly property var shotStates: ["catalog", "filtered", "empty-search", "load-error",
+        "first-load-failed", "consent-missing"]
+    property var controller: fixture.controller
+    readonly property bool shotReady: controller.initialized && !controller.loading
     implicitHeight: screen.contentHeight
 
     function endpoint(id, city, country, code, category, status, online) {
@@ -53,6 +56,17 @@ PageBody {
         }
     }
 
+    property ControllerFixture failing: ControllerFixture {
+        Component.onCompleted: {
+            storeConsent()
+            storePersona("privacy")
+            failCatalog(503)
+        }
+    }
+    property ControllerFixture declined: ControllerFixture {
+        Component.onCompleted: storePersona("privacy")
+    }
+
     // Centred and as wide as the shell allows once onboarding is done.
     Item {
         LocationsScreen {
@@ -60,7 +74,7 @@ PageBody {
             width: Math.min(parent.width, 720)
             height: parent.height
             anchors.horizontalCenter: parent.horizontalCenter
-            controller: scene.fixture.controller
+            controller: scene.controller
         }
     }
 
@@ -84,6 +98,27 @@ PageBody {
                     scene.search("", "All")
                     scene.fixture.failCatalog(503)
                     scene.fixture.controller.refresh(null)
+                }
+            }
+        },
+        State {
+            name: "first-load-failed"
+            StateChangeScript {
+                script: {
+                    scene.search("", "All")
+                    scene.controller = scene.failing.controller
+                    scene.controller.initialize(null)
+                }
+            }
+        },
+        State {
+            name: "consent-missing"
+            StateChangeScript {
+                script: {
+                    scene.search("", "All")
+                    scene.controller = scene.declined.controller
+                    scene.controller.initialize(null)
+                    scene.controller.deferConsent()
                 }
             }
         }

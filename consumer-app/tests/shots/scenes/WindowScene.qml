@@ -4,13 +4,14 @@ import VellVPN.Testing
 
 // The window's content as the app shows it (shell, real screens, page stack and message area)
 // through a first run: the disclosure, onboarding, home before and after connecting, and
-// settings. The states are shown in this order; each moves the controller on from the one
-// before.
+// settings with a row focused from the keyboard, then home with the appearance button focused
+// and a message over the content. The states are shown in this order; each moves the controller
+// on from the one before.
 Item {
     id: scene
 
     readonly property var shotStates: ["disclosure", "onboarding", "home", "connected",
-        "settings"]
+        "settings", "focus-and-message"]
     readonly property var controller: fixture.controller
     // What the current state waits for before it is drawn.
     property var settled: () => frame.shell.content === "disclosure"
@@ -20,6 +21,18 @@ Item {
     implicitHeight: 760
 
     property ControllerFixture fixture: ControllerFixture {}
+
+    // The item of the window named `name`, or null.
+    function find(name) {
+        for (const stack = [frame]; stack.length > 0;) {
+            const item = stack.pop()
+            if (item.objectName === name)
+                return item
+            for (let i = 0; i < item.children.length; ++i)
+                stack.push(item.children[i])
+        }
+        return null
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -69,6 +82,19 @@ Item {
                 script: {
                     scene.settled = () => true
                     frame.shell._pageIndex = 2
+                    scene.find("starting-location").forceActiveFocus(Qt.TabFocusReason)
+                }
+            }
+        },
+        State {
+            name: "focus-and-message"
+            StateChangeScript {
+                script: {
+                    scene.settled = () => true
+                    frame.shell._pageIndex = 0
+                    scene.find("appearance-button").forceActiveFocus(Qt.TabFocusReason)
+                    scene.find("message-area").showSnackBar(SettingsTexts.appearanceSaveFailed,
+                                                            600000)
                 }
             }
         }

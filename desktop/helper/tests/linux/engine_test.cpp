@@ -26,32 +26,68 @@ std::string joinedCommand(const std::string& tool, const std::vector<std::string
     return out;
 }
 
-// Records every command; answers from a table of prepared outcomes.
+// Records every command; answers from a table of prepared outcomes. nftables commands of the
+// engine's own session are recorded as "nft COMMAND", a rule set as "nft load".
 class fakeHost final : public linuxHost {
 public:
     std::vector<std::string> commands;
     std::vector<std::string> inputs;
     std::map<std::string, result<std::string>> answers;
     bool link = false;
+    unsigned index = 7;
     bool table = false;
     bool kernelWireGuard = false;
+    // Another program makes an interface of the tunnel's name just before the helper would.
+    bool foreignLinkAtAdd = false;
     bool ipv6Kernel = true;
     bool ipv6Link = true;
     dnsManager manager = dnsManager::resolvconf;
     int userspaceStarts = 0;
     int userspaceEnds = 0;
+    result<bool> carries{true, {}};
+    std::vector<std::pair<unsigned, bool>> carriesAsked;
+    result<std::int64_t> handshakeAnswer{1765800000, {}};
 
     result<std::string> run(const std::string& tool, const std::vector<std::string>& args,
                             std::string_view input) override {
-        const std::string c = joinedCommand(tool, args);
+        return record(joinedCommand(tool, args), input);
+    }
+    result<std::string> nft(const std::string& text) override {
+        if (text.find('\n') != std::string::npos) return record("nft load", text);
+        return record("nft " + text, {});
+    }
+    unsigned linkIndex(const char*) override { return link ? index : 0; }
+    result<bool> linkCarries(unsigned i, bool ipv6) override {
+        carriesAsked.emplace_back(i, ipv6);
+        return carries;
+    }
+    result<std::int64_t> latestHandshake(const char*) override { return handshakeAnswer; }
+    dnsManager dns() override { return manager; }
+    bool kernelIPv6() override { return ipv6Kernel; }
+    bool linkIPv6(const char*) override { return ipv6Link; }
+    error startUserspace(const char*) override {
+        ++userspaceStarts;
+        if (link) return "userspace wireguard exited";
+        link = true;
+        return {};
+    }
+    void endUserspace(const char*) override { ++userspaceEnds; }
+
+private:
+    result<std::string> record(const std::string& c, std::string_view input) {
         commands.push_back(c);
         inputs.emplace_back(input);
         if (c == "ip link add dev VellVPN type wireguard") {
+            if (foreignLinkAtAdd) {
+                link = true;
+                index = 99;
+                return result<std::string>::failure("tool failed");
+            }
             if (!kernelWireGuard) return result<std::string>::failure("tool failed");
             link = true;
         }
         if (c == "ip link del dev VellVPN") link = false;
-        if (c == "nft -f -") table = true;
+        if (c == "nft load") table = true;
         if (c == "nft delete table inet vellvpn") table = false;
         if (c.find("rule del") != std::string::npos && !answers.count(c))
             return result<std::string>::failure("tool failed");
@@ -60,17 +96,14 @@ public:
             return result<std::string>{"table inet other\ntable inet vellvpn\n", {}};
         return {};
     }
-    bool linkExists(const char*) override { return link; }
-    dnsManager dns() override { return manager; }
-    bool kernelIPv6() override { return ipv6Kernel; }
-    bool linkIPv6(const char*) override { return ipv6Link; }
-    error startUserspace(const char*) override {
-        ++userspaceStarts;
-        link = true;
-        return {};
-    }
-    void endUserspace() override { ++userspaceEnds; }
 };
+
+std::string fileText(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 class LinuxEngineTest : public ::testing::Test {
 protected:
@@ -78,15 +111,25 @@ protected:
         _dir = fs::temp_directory_path() / ("vellvpn-engine-" + std::to_string(::getpid()));
         fs::remove_all(_dir);
         fs::create_directory(_dir);
+        newBroker();
+    }
+    void TearDown() override { fs::remove_all(_dir); }
+
+    // The engine of a new broker over the same runtime directory; the system keeps its link.
+    void newBroker() {
         auto host = std::make_unique<fakeHost>();
+        if (_host) {
+            host->link = _host->link;
+            host->index = _host->index;
+        }
         _host = host.get();
         _engine = std::make_unique<linuxEngine>(
             std::move(host), uniqueFd(::open(_dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
             uniqueFd());
     }
-    void TearDown() override { fs::remove_all(_dir); }
 
     fs::path conf() const { return _dir / linuxNames::configFile; }
+    fs::path linkFile() const { return _dir / linuxNames::linkFile; }
     bool ran(const std::string& c) const {
         return std::find(_host->commands.begin(), _host->commands.end(), c) !=
                _host->commands.end();
@@ -104,18 +147,19 @@ protected:
 TEST_F(LinuxEngineTest, StartWritesPrivateFileAndBuildsFullTunnelOnUserspaceWireGuard) {
     ASSERT_EQ(_engine->start(test::validConfig()), "");
 
-    struct stat st {};
-    ASSERT_EQ(::stat(conf().c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0600u);
-    std::ifstream in(conf());
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_EQ(text.str(), test::validConfig().text());
+    for (const fs::path& file : {conf(), linkFile()}) {
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+    }
+    EXPECT_EQ(fileText(conf()), test::validConfig().text());
+    // The interface the helper made, by the index that only it can have.
+    EXPECT_EQ(fileText(linkFile()), "7\n");
 
     EXPECT_EQ(_host->userspaceStarts, 1);
     const std::vector<std::string> expected = {
         "nft list tables inet",
-        "nft -f -",
+        "nft load",
         "ip link add dev VellVPN type wireguard",
         "wg setconf VellVPN /dev/stdin",
         "ip -4 address add 10.70.9.2/32 dev VellVPN",
@@ -157,7 +201,7 @@ TEST_F(LinuxEngineTest, StartRefusesWhatItCannotDoSafely) {
     std::ofstream(conf()) << "left";
     _host->commands.clear();
     EXPECT_NE(_engine->start(test::validConfig()), "");
-    EXPECT_FALSE(ranAny("nft -f"));
+    EXPECT_FALSE(ranAny("nft load"));
     EXPECT_FALSE(ranAny("link add"));
     fs::remove(conf());
 
@@ -179,14 +223,50 @@ TEST_F(LinuxEngineTest, AForeignInterfaceIsNeverTakenForOurs) {
     EXPECT_EQ(_engine->stop(), engineErrors::foreignService);
     EXPECT_TRUE(_host->link);
     EXPECT_FALSE(ranAny("link del"));
-    EXPECT_FALSE(ranAny("nft -f"));
+    EXPECT_FALSE(ranAny("nft load"));
+}
+
+// Here the interface appears after the file was written and the block loaded: the helper made
+// no interface, so the one there is not its own, whatever the file says.
+TEST_F(LinuxEngineTest, AForeignInterfaceAddedDuringTheStartIsNeverTakenForOurs) {
+    _host->foreignLinkAtAdd = true;
+    EXPECT_EQ(_engine->start(test::validConfig()), "userspace wireguard exited");
+    EXPECT_TRUE(fs::exists(conf()));
+    EXPECT_FALSE(fs::exists(linkFile()));
+    EXPECT_EQ(_engine->stop(), engineErrors::foreignService);
+    EXPECT_TRUE(_host->link);
+    EXPECT_FALSE(ranAny("link del"));
+
+    // Once its owner removed it, what the start left of ours goes.
+    _host->link = false;
+    EXPECT_EQ(_engine->stop(), "");
+    EXPECT_FALSE(_host->table);
+    EXPECT_FALSE(fs::exists(conf()));
+}
+
+// A broker that died leaves its interface (a daemon that outlived it) and its file; its block
+// went with it. The next broker removes that interface only while it is the recorded one.
+TEST_F(LinuxEngineTest, AnInterfaceLeftByADeadBrokerIsOursOnlyByItsRecordedIndex) {
+    ASSERT_EQ(_engine->start(test::validConfig()), "");
+    newBroker();
+    EXPECT_EQ(_engine->stop(), "");
+    EXPECT_TRUE(ran("ip link del dev VellVPN"));
+    EXPECT_FALSE(fs::exists(conf()));
+    EXPECT_FALSE(fs::exists(linkFile()));
+
+    ASSERT_EQ(_engine->start(test::validConfig()), "");
+    _host->index = 8; // replaced by someone else's meanwhile
+    newBroker();
+    EXPECT_EQ(_engine->stop(), engineErrors::foreignService);
+    EXPECT_FALSE(ranAny("link del"));
+    EXPECT_TRUE(_host->link);
 }
 
 TEST_F(LinuxEngineTest, HostWithoutIPv6GetsAnIPv4TunnelAndStillStops) {
     _host->ipv6Link = false;
     ASSERT_EQ(_engine->start(test::validConfig()), "");
     EXPECT_FALSE(ranAny("-6 "));
-    EXPECT_TRUE(ran("nft -f -"));
+    EXPECT_TRUE(ran("nft load"));
     EXPECT_TRUE(ran("ip -4 rule add pref 5211 not fwmark 51820 table 51820"));
 
     // Without IPv6 in the kernel, the IPv6 rule listing fails; there is nothing to list.
@@ -250,6 +330,12 @@ TEST_F(LinuxEngineTest, StopLeavesAForeignInterfaceOrTableAlone) {
     EXPECT_EQ(_host->commands, std::vector<std::string>{"nft list tables inet"});
     EXPECT_TRUE(_host->link);
 
+    // A leftover file does not make an interface ours either.
+    std::ofstream(linkFile()) << "8\n";
+    EXPECT_EQ(_engine->stop(), engineErrors::foreignService);
+    EXPECT_TRUE(_host->link);
+    fs::remove(linkFile());
+
     _host->link = false;
     _host->table = true;
     EXPECT_EQ(_engine->stop(), engineErrors::foreignService);
@@ -269,16 +355,89 @@ TEST_F(LinuxEngineTest, StopFailsWhileARuleOrTheTableIsStillThere) {
     EXPECT_TRUE(fs::exists(conf()));
 }
 
-TEST_F(LinuxEngineTest, HandshakeReadsTheToolsOutput) {
-    _host->link = true;
-    _host->answers["wg show VellVPN latest-handshakes"] =
-        result<std::string>{"KEY=\t1765800000\n", {}};
+TEST_F(LinuxEngineTest, HandshakeIsReadOnlyWhileTheStartedLinkCarriesTheTunnel) {
+    ASSERT_EQ(_engine->start(test::validConfig()), "");
     const auto hs = _engine->handshake();
-    ASSERT_TRUE(hs.ok());
+    ASSERT_TRUE(hs.ok()) << hs.err;
     EXPECT_EQ(hs.value, 1765800000);
-    _host->answers["wg show VellVPN latest-handshakes"] =
-        result<std::string>::failure("tool failed");
-    EXPECT_EQ(_engine->handshake().err, "tool failed");
+    EXPECT_EQ(_host->carriesAsked.back(), std::make_pair(7u, true));
+    _host->handshakeAnswer = result<std::int64_t>::failure(engineErrors::badUapiAnswer);
+    EXPECT_EQ(_engine->handshake().err, engineErrors::badUapiAnswer);
+    _host->handshakeAnswer = {1765800000, {}};
+
+    // Set down or stripped of its routes, the link carries nothing while handshakes still renew.
+    _host->carries = {false, {}};
+    EXPECT_EQ(_engine->handshake().err, engineErrors::tunnelGone);
+    _host->carries = result<bool>::failure("netlink: No buffer space available");
+    EXPECT_EQ(_engine->handshake().err, "netlink: No buffer space available");
+    _host->carries = {true, {}};
+
+    // Replaced by another interface of the name, or gone.
+    _host->index = 8;
+    EXPECT_EQ(_engine->handshake().err, engineErrors::tunnelGone);
+    _host->index = 7;
+    _host->link = false;
+    EXPECT_EQ(_engine->handshake().err, engineErrors::tunnelGone);
+}
+
+TEST_F(LinuxEngineTest, AnIPv4OnlyTunnelIsNotAskedForIPv6Routes) {
+    _host->ipv6Link = false;
+    ASSERT_EQ(_engine->start(test::validConfig()), "");
+    ASSERT_TRUE(_engine->handshake().ok());
+    EXPECT_EQ(_host->carriesAsked.back(), std::make_pair(7u, false));
+}
+
+// The rule set's chains, each as its lines in order, without indentation.
+std::map<std::string, std::vector<std::string>> chainsOf(const std::string& ruleset) {
+    std::map<std::string, std::vector<std::string>> chains;
+    std::istringstream in(ruleset);
+    std::string line, chain = "table";
+    while (std::getline(in, line)) {
+        line.erase(0, line.find_first_not_of('\t'));
+        if (line.starts_with("chain ")) {
+            chain = line.substr(6, line.find(' ', 6) - 6);
+        } else if (line == "}") {
+            chain = "table";
+        } else if (!line.starts_with("table ")) {
+            chains[chain].push_back(line);
+        }
+    }
+    return chains;
+}
+
+TEST(LinuxFirewall, DropsAllButTheTunnelAndAllowsDNSOnlyToTheGateway) {
+    const std::string ruleset = firewallRuleset("10.70.9.1");
+    EXPECT_TRUE(ruleset.starts_with("table inet vellvpn {\n")) << ruleset;
+    const auto chains = chainsOf(ruleset);
+    // Owned by the session that loads it, so that it cannot outlive the broker.
+    EXPECT_EQ(chains.at("table"), std::vector<std::string>{"flags owner"});
+    const std::string otherResolvers =
+        "meta l4proto { tcp, udp } th dport 53 ip daddr != 10.70.9.1 drop";
+    const std::string ipv6Resolvers =
+        "meta nfproto ipv6 meta l4proto { tcp, udp } th dport 53 drop";
+    // DNS is refused before anything is accepted, the tunnel's interface included.
+    const std::vector<std::string> output = {
+        "type filter hook output priority 0; policy drop;",
+        "oifname \"lo\" accept",
+        "meta mark 51820 accept",
+        otherResolvers,
+        ipv6Resolvers,
+        "oifname \"VellVPN\" accept",
+        "udp sport 68 udp dport 67 accept",
+        "udp sport 546 udp dport 547 accept",
+        "icmpv6 type { nd-router-solicit, nd-neighbor-solicit, nd-neighbor-advert, "
+        "mld-listener-report, mld2-listener-report } accept",
+    };
+    EXPECT_EQ(chains.at("output"), output);
+    const std::vector<std::string> forward = {
+        "type filter hook forward priority 0; policy drop;",
+        otherResolvers,
+        ipv6Resolvers,
+        "oifname \"VellVPN\" accept",
+    };
+    EXPECT_EQ(chains.at("forward"), forward);
+    EXPECT_EQ(chains.size(), 3u);
+    EXPECT_NE(firewallRuleset("10.70.1.1").find("ip daddr != 10.70.1.1 drop"), std::string::npos);
 }
 
 TEST(LinuxFirewall, OnlyItsOwnTableCountsAsLoaded) {

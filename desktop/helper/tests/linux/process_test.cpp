@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace vell {
 namespace {
 
@@ -44,6 +47,18 @@ TEST(LinuxRunTool, OutputBeyondTheCapFailsTheRun) {
     ASSERT_TRUE(full.ok()) << full.err;
     EXPECT_EQ(full.value.size(), toolOutputMax);
     EXPECT_EQ(upTo(toolOutputMax + 1).err, toolErrors::outputTooLarge);
+}
+
+// Libraries open descriptors without close-on-exec (the nftables session's netlink socket): a
+// daemon that inherited it would hold the broker's table after the broker.
+TEST(LinuxRunTool, ToolsGetNoDescriptorButTheirStreams) {
+    const int leaky = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(leaky, 3);
+    const auto seen = runTool("/bin/sh", {"-c", "[ -e /proc/$$/fd/" + std::to_string(leaky) +
+                                                    " ] && echo open || echo closed"});
+    ::close(leaky);
+    ASSERT_TRUE(seen.ok()) << seen.err;
+    EXPECT_EQ(seen.value, "closed\n");
 }
 
 TEST(LinuxRunTool, ToolsSeeOnlyTheFixedEnvironment) {
