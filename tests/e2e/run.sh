@@ -265,6 +265,63 @@ case_app_lifecycle() {
     log "connect to established (first, switch, after repair): ${times[*]} ms; median $(printf '%s\n' "${times[@]}" | sort -n | sed -n 2p) ms"
 }
 
+# helper_pids ROLE: the installed helper's processes of that role ("--stdio-launcher" or
+# "--broker") on the client side.
+helper_pids() {
+    local pid
+    for pid in /proc/[0-9]*; do
+        pid=${pid#/proc/}
+        [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$INSTALLED" ] || continue
+        tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q -- "$1" && echo "$pid"
+    done
+    return 0
+}
+
+# no_helper_left: within 35 s no launcher or broker runs any more.
+no_helper_left() {
+    for _ in $(seq 350); do
+        [ -z "$(helper_pids --stdio-launcher)$(helper_pids --broker)" ] && return 0
+        sleep 0.1
+    done
+    fail "a helper session still runs: $(helper_pids --stdio-launcher) $(helper_pids --broker)"
+}
+
+# The broker dies while the app is connected, its userspace WireGuard going on: the app shows
+# the status as unavailable; its disconnect then starts a new helper whose broker removes the
+# leftover tunnel, revokes the registration, and leaves no helper running.
+case_app_broker_killed() {
+    setup flat
+    srv wg set wg0 peer "$CLI_PUB" remove
+    srv ip addr add "$APP_GATEWAY/24" dev wg0
+    start_control_plane
+    start_app
+    local s broker
+    app initialize >/dev/null
+    BASELINE=$(client_state)
+    app accept >/dev/null
+    app "onboard privacy" >/dev/null
+    app connect >/dev/null
+    s=$(app "wait-connected 30")
+    expect_field "$s" .phase connected
+    broker=$(helper_pids --broker)
+    [ -n "$broker" ] || fail "no broker while connected"
+    # shellcheck disable=SC2086 # one pid per word
+    kill -KILL $broker
+    for _ in $(seq 50); do
+        s=$(app state)
+        [ "$(field "$s" .phase)" = error ] && break
+        sleep 0.2
+    done
+    expect_field "$s" .message "VPN status is unavailable. Check system network settings."
+    cli ip link show VellVPN >/dev/null 2>&1 || fail "expected the leftover tunnel"
+    [ -n "$(server_peers)" ] || fail "expected the registration to stay until the disconnect"
+    s=$(app disconnect)
+    expect_field "$s" '[.phase, .message] | @tsv' $'disconnected\t'
+    expect_eq "$(server_peers)" ""
+    no_helper_left
+    assert_clean
+}
+
 # expect_no_leak FAMILY WHAT ROUTE...: with these routes in the main table via the LAN, nothing
 # the family's probes send reaches the server side outside the tunnel.
 expect_no_leak() {
@@ -547,6 +604,7 @@ case "$CASE" in
     input_closed) case_input_closed ;;
     stranger) case_stranger ;;
     app_lifecycle) case_app_lifecycle ;;
+    app_broker_killed) case_app_broker_killed ;;
     leak_flat) case_leak flat ;;
     leak_routed) case_leak routed ;;
     ipv6_off) case_ipv6_off ;;

@@ -45,10 +45,19 @@ void ChildReaper::retire(std::unique_ptr<QProcess> process) {
         if (state == QProcess::NotRunning)
             QTimer::singleShot(0, this, [this, child] { _drop(child); });
     });
-    QTimer::singleShot(_grace, child, [child] {
+    // Timers of the child's own, so that they go with it when it exits in time (a single shot
+    // with the child as context would stay queued until its time, one per session).
+    auto* grace = new QTimer(child);
+    auto* last = new QTimer(child);
+    grace->setSingleShot(true);
+    last->setSingleShot(true);
+    last->setInterval(transport_texts::kKillGrace);
+    connect(grace, &QTimer::timeout, child, [child, last] {
         child->terminate();
-        QTimer::singleShot(transport_texts::kKillGrace, child, [child] { child->kill(); });
+        last->start();
     });
+    connect(last, &QTimer::timeout, child, &QProcess::kill);
+    grace->start(_grace);
 }
 
 QCoro::Task<> ChildReaper::settled() {

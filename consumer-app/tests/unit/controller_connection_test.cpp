@@ -139,6 +139,22 @@ TEST_F(ControllerTest, ConnectFailuresEndInOneStatusAndLeaveNoRegistration) {
     }
 }
 
+// The service takes the registration's connection and never answers: that connect fails at
+// its time limit, and the next one goes out on a fresh connection and succeeds.
+TEST_F(ControllerTest, AConnectAfterOneStalledAtTheServiceSucceeds) {
+    startReady();
+    service.stallNextConnection();
+    run(controller().connect());
+    EXPECT_EQ(describe(controller().status()), "error: " + texts::tunnelFailed);
+    EXPECT_EQ(service.count("DELETE", kGamingPeer), 1); // given back, in case it arrived
+    service.clearRequests();
+    run(controller().connect());
+    EXPECT_EQ(controller().status().phase, VpnPhase::connecting);
+    EXPECT_EQ(service.count("POST", "/v1/peers"), 1);
+    EXPECT_EQ(service.peers().value("vpn-gaming-sg"), "device-key-1");
+    establish("vpn-gaming-sg");
+}
+
 TEST_F(ControllerTest, DisconnectDuringPrepareEndsTheAttempt) {
     startReady();
     adapter.hold("prepare");

@@ -89,3 +89,32 @@ TEST_F(DesktopControllerTest, ASecondConnectOfTheSameLocationKeepsItsPeer) {
     settle();
     EXPECT_TRUE(controller().status().isEstablished());
 }
+
+// No helper session outlives its use: a connect cancelled right after the press, or one that
+// failed at the service before "connect" reached the helper, closes the helper's input.
+TEST_F(DesktopControllerTest, NoHelperSessionIdlesAfterACancelOrAFailureAtTheService) {
+    startReady();
+    QTemporaryDir logDir;
+    const QString logPath = logDir.filePath("helper.log");
+    qputenv("VELL_FAKE_HELPER_LOG", logPath.toUtf8());
+    const auto allEnded = [&logPath] {
+        QFile file(logPath);
+        if (!file.open(QIODevice::ReadOnly)) return false;
+        const QString log = QString::fromUtf8(file.readAll());
+        const qsizetype starts = log.count(QStringLiteral("start "));
+        return starts > 0 && starts == log.count(QStringLiteral("eof "));
+    };
+
+    auto attempt = controller().connect();
+    run(controller().disconnect());
+    run(std::move(attempt));
+    EXPECT_EQ(describe(controller().status()), "disconnected");
+    EXPECT_TRUE(waitFor(allEnded)) << "the cancelled session still runs";
+
+    service.setFault("/v1/peers", fault(429));
+    run(controller().connect());
+    EXPECT_EQ(describe(controller().status()),
+              "error: Too many requests. Please try again shortly.");
+    EXPECT_TRUE(waitFor(allEnded)) << "the session of the failed connect still runs";
+    qunsetenv("VELL_FAKE_HELPER_LOG");
+}
