@@ -51,29 +51,35 @@ processes() {
     done
 }
 
-# Clock ticks used by a process and by the children it reaped.
-ticks() { awk '{print $14 + $15 + $16 + $17}' "/proc/$1/stat"; }
+# Nanoseconds on the CPU of a process: its threads' run time as the scheduler counts it (exact,
+# where the clock-tick counts only sample), plus the children it reaped (tools), in ticks.
+cpu_ns() {
+    local hz threads children
+    hz=$(getconf CLK_TCK)
+    threads=$(cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f", s}')
+    children=$(awk -v hz="$hz" '{printf "%.0f", ($16 + $17) * 1e9 / hz}' "/proc/$1/stat")
+    echo $(( threads + children ))
+}
 
 mapfile -t PROCS < <(processes | sort)
 [ "${#PROCS[@]}" = 4 ] || fail "expected the app, launcher, broker and userspace WireGuard: ${PROCS[*]}"
 declare -A BEFORE
-for p in "${PROCS[@]}"; do BEFORE[$p]=$(ticks "${p#* }"); done
+for p in "${PROCS[@]}"; do BEFORE[$p]=$(cpu_ns "${p#* }"); done
 start=$(date +%s%N)
 sleep "$IDLE"
 elapsed_ns=$(( $(date +%s%N) - start ))
-hz=$(getconf CLK_TCK)
 expect_field "$(app state)" .phase connected
 
 total=0
 echo "CPU while connected and idle for $IDLE s (percent of one core):"
 for p in "${PROCS[@]}"; do
-    used=$(( $(ticks "${p#* }") - BEFORE[$p] ))
+    used=$(( $(cpu_ns "${p#* }") - BEFORE[$p] ))
     total=$(( total + used ))
-    awk -v r="${p% *}" -v pid="${p#* }" -v t="$used" -v hz="$hz" -v ns="$elapsed_ns" \
-        'BEGIN { printf "  %-14s pid %-8s %6.3f %%\n", r, pid, t / hz / (ns / 1e9) * 100 }'
+    awk -v r="${p% *}" -v pid="${p#* }" -v t="$used" -v ns="$elapsed_ns" \
+        'BEGIN { printf "  %-14s pid %-8s %6.3f %%\n", r, pid, t / ns * 100 }'
 done
-awk -v t="$total" -v hz="$hz" -v ns="$elapsed_ns" -v target="$TARGET_PERCENT" 'BEGIN {
-    p = t / hz / (ns / 1e9) * 100
+awk -v t="$total" -v ns="$elapsed_ns" -v target="$TARGET_PERCENT" 'BEGIN {
+    p = t / ns * 100
     printf "  %-23s %6.3f %% (target at most %s %%: %s)\n", "all together", p, target, p <= target ? "met" : "missed"
 }'
 app disconnect >/dev/null
