@@ -35,64 +35,75 @@ StackPage {
             }
         }
 
-        ListView {
-            id: list
-            objectName: "license-list"
+        // The list and the keys that read it from the keyboard, which must be its siblings.
+        Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            flickableDirection: Flickable.VerticalFlick
-            model: page.model.entries
-            spacing: 16
-            // The page's outer margin, inside the list so that it scrolls away with the cards.
-            topMargin: 24
-            bottomMargin: 24
-            ScrollBar.vertical: ScrollBar {}
 
-            delegate: SurfaceCard {
-                id: entry
+            ListView {
+                id: list
+                objectName: "license-list"
+                anchors.fill: parent
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                flickableDirection: Flickable.VerticalFlick
+                model: page.model.entries
+                spacing: 16
+                // The page's outer margin, inside the list so that it scrolls away with the cards.
+                topMargin: 24
+                bottomMargin: 24
+                ScrollBar.vertical: ScrollBar {}
 
-                required property var modelData
-                required property int index
+                delegate: SurfaceCard {
+                    id: entry
 
-                objectName: "license-" + index
-                x: 24
-                width: list.width - 48
+                    required property var modelData
+                    required property int index
 
-                ColumnLayout {
-                    spacing: 8
+                    objectName: "license-" + index
+                    x: 24
+                    width: list.width - 48
 
-                    StyledText {
-                        objectName: "license-packages"
-                        Layout.fillWidth: true
-                        Layout.topMargin: 16
-                        Layout.leftMargin: 20
-                        Layout.rightMargin: 20
-                        text: entry.modelData.packages
-                        textStyle: Theme.text.titleMedium
-                        Accessible.role: Accessible.Heading
-                        Accessible.name: text
-                    }
-
-                    Repeater {
-                        model: entry.modelData.paragraphs
+                    ColumnLayout {
+                        spacing: 8
 
                         StyledText {
-                            required property string modelData
-                            required property int index
-
+                            objectName: "license-packages"
                             Layout.fillWidth: true
+                            Layout.topMargin: 16
                             Layout.leftMargin: 20
                             Layout.rightMargin: 20
-                            Layout.bottomMargin: index === entry.modelData.paragraphs.length - 1
-                                                 ? 16 : 0
-                            text: modelData
-                            textStyle: Theme.text.bodySmall
+                            text: entry.modelData.packages
+                            textStyle: Theme.text.titleMedium
+                            Accessible.role: Accessible.Heading
                             Accessible.name: text
+                        }
+
+                        Repeater {
+                            model: entry.modelData.paragraphs
+
+                            StyledText {
+                                required property string modelData
+                                required property int index
+
+                                Layout.fillWidth: true
+                                Layout.leftMargin: 20
+                                Layout.rightMargin: 20
+                                Layout.bottomMargin: index === entry.modelData.paragraphs.length - 1
+                                                     ? 16 : 0
+                                text: modelData
+                                textStyle: Theme.text.bodySmall
+                                Accessible.name: text
+                            }
                         }
                     }
                 }
+            }
+
+            ScrollKeys {
+                objectName: "license-keys"
+                view: list
+                name: page.title
             }
         }
     }

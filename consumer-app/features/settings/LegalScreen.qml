@@ -92,4 +92,10 @@ StackPage {
             }
         }
     }
+
+    ScrollKeys {
+        objectName: "legal-keys"
+        view: flick
+        name: page.title
+    }
 }

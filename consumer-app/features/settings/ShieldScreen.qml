@@ -207,4 +207,10 @@ StackPage {
             }
         }
     }
+
+    ScrollKeys {
+        objectName: "shield-keys"
+        view: flick
+        name: page.title
+    }
 }

@@ -39,6 +39,7 @@ Item {
                     fixture.controller.disconnect(null);
                 tryCompare(fixture.controller, "busy", false);
                 tryCompare(fixture.controller, "loading", false);
+                tryVerify(() => fixture.settled());
             }
             if (frame)
                 frame.destroy();
@@ -180,6 +181,54 @@ Item {
             tabTo("starting-location");
             keyClick(Qt.Key_Return);
             verify(currentPage() !== frame.shell);
+        }
+
+        // A page with nothing to press is read from the keyboard too: Tab gives the text the
+        // focus, the arrows and Page Down scroll it, End and Home go to either end, and Escape
+        // goes back.
+        function test_readingPagesScrollFromTheKeyboard_data() {
+            return [
+                { tag: "licenses", tile: "licenses", keys: "license-keys", view: "license-list" },
+                { tag: "terms", tile: "terms-of-use", keys: "legal-keys", view: "legal-body" },
+                { tag: "shield", tile: "shield-details", keys: "shield-keys", view: "" },
+            ];
+        }
+        function test_readingPagesScrollFromTheKeyboard(data) {
+            fixture.storeConsent();
+            fixture.storePersona("gaming");
+            start();
+            tabTo("bar-settings");
+            keyClick(Qt.Key_Space);
+            settle();
+            tabTo(data.tile);
+            keyClick(Qt.Key_Return);
+            const page = currentPage();
+            verify(page !== frame.shell);
+            tryCompare(findChild(frame, "page-stack"), "busy", false);
+            const keys = findChild(page, data.keys);
+            tryVerify(() => keys.visible);
+            const view = keys.view;
+            if (data.view !== "")
+                compare(view.objectName, data.view);
+            tryVerify(() => view.contentHeight > view.height * 2);
+            tabTo(data.keys);
+            compare(keys.Accessible.name, page.title);
+            // The ring goes round the whole view.
+            compare(Qt.size(keys.width, keys.height), Qt.size(view.width, view.height));
+            const top = view.contentY;
+            keyClick(Qt.Key_Down);
+            compare(view.contentY, top + keys.step);
+            keyClick(Qt.Key_PageDown);
+            compare(view.contentY, top + view.height);
+            keyClick(Qt.Key_End);
+            verify(view.atYEnd);
+            keyClick(Qt.Key_Up);
+            verify(!view.atYEnd);
+            keyClick(Qt.Key_Home);
+            verify(view.atYBeginning);
+            keyClick(Qt.Key_Escape);
+            tryCompare(frame.shell, "visible", true);
+            compare(currentPage(), frame.shell);
         }
 
         // A click focuses a control without the keyboard's ring; the next Tab shows it.
