@@ -15,7 +15,10 @@ token=$(value VELLVPN_DEV_PILOT_ACCESS_TOKEN)
 mark=$(value VELLVPN_DEVELOPMENT_PACKAGE_MARK)
 [ -n "$url" ] && [ -n "$token" ] && [ -n "$mark" ] || fail "no development settings in $settings"
 
-summary=$(dpkg-deb -f "$deb" Description | head -n 1)
+# The whole field, then its first line: a pipe into head could end dpkg-deb early (SIGPIPE),
+# which pipefail would take for a failed check.
+description=$(dpkg-deb -f "$deb" Description)
+summary=${description%%$'\n'*}
 if [[ $summary == *", $mark" ]]; then
     echo "check-package: a package $mark, which may carry its address and pilot token"
     exit 0
