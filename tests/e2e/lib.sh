@@ -249,20 +249,25 @@ start_launcher() {
     eval "${name}_W=$w ${name}_R=$r"
 }
 
-# request NAME LINE: sends one line and prints the one response line (10 s at most).
+# How long a helper's answer may take: above the helper's own limits (10 s for a new userspace
+# WireGuard to get ready, 5 s for an old one to exit), so that on a loaded machine the helper, not
+# this harness, says when a step took too long; a helper that never answers still fails.
+REPLY_LIMIT=30
+
+# request NAME LINE: sends one line and prints the one response line (REPLY_LIMIT at most).
 request() {
     local w r line
     eval "w=\$${1}_W r=\$${1}_R"
     printf '%s\n' "$2" >&"$w"
-    IFS= read -r -t 10 line <&"$r" || fail "no response from $1 to ${2:0:40}"
+    IFS= read -r -t "$REPLY_LIMIT" line <&"$r" || fail "no response from $1 to ${2:0:40}"
     printf '%s\n' "$line"
 }
 
-# read_line NAME: the next line the helper writes, or fails after 10 s.
+# read_line NAME: the next line the helper writes, or fails after REPLY_LIMIT.
 read_line() {
     local r line
     eval "r=\$${1}_R"
-    IFS= read -r -t 10 line <&"$r" || return 1
+    IFS= read -r -t "$REPLY_LIMIT" line <&"$r" || return 1
     printf '%s\n' "$line"
 }
 
