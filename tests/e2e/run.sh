@@ -266,12 +266,15 @@ case_app_lifecycle() {
 }
 
 # helper_pids ROLE: the installed helper's processes of that role ("--stdio-launcher" or
-# "--broker") on the client side.
+# "--broker") on this case's client side; other cases running beside it install theirs at the
+# same path, in namespaces of their own.
 helper_pids() {
-    local pid
+    local pid client
+    client=$(netns_of "$CLI")
     for pid in /proc/[0-9]*; do
         pid=${pid#/proc/}
         [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$INSTALLED" ] || continue
+        [ "$(netns_of "$pid")" = "$client" ] || continue
         tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q -- "$1" && echo "$pid"
     done
     return 0
