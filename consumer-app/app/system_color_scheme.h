@@ -1,16 +1,14 @@
 #pragma once
 
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 
 namespace vell {
 
 // Whether the operating system asks applications for a dark appearance; light when it cannot
-// tell. On Linux it follows the desktop portal's setting as it changes, on Windows it reads the
-// per-user setting once.
+// tell. It follows the setting as it changes: on Linux the desktop portal's, on Windows the
+// per-user registry value. Plain Qt: the window's QML registers it from a file of its own.
 class SystemColorScheme : public QObject {
     Q_OBJECT
-    QML_ELEMENT
     Q_PROPERTY(bool dark READ dark NOTIFY darkChanged)
 
 public:
