@@ -10,14 +10,12 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QSocketNotifier>
 #include <qcoro/qcorotimer.h>
-
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <thread>
 
 using namespace vell;
 using namespace std::chrono_literals;
@@ -36,20 +34,28 @@ public:
             if (_controller.status().isEstablished() && !_establishedMs)
                 _establishedMs = _sinceConnect.elapsed();
         });
-        _input.setEnabled(true);
-        QObject::connect(&_input, &QSocketNotifier::activated, &_context, [this] { _readInput(); });
+        // A thread of its own blocks on standard input, a line at a time: a pipe on Windows
+        // has no notifier.
+        _reader = std::thread([this] {
+            char chunk[4096];
+            while (std::fgets(chunk, sizeof chunk, stdin)) {
+                const QByteArray bytes(chunk);
+                QMetaObject::invokeMethod(
+                    &_context, [this, bytes] { _take(bytes, false); }, Qt::QueuedConnection);
+            }
+            QMetaObject::invokeMethod(
+                &_context, [this] { _take({}, true); }, Qt::QueuedConnection);
+        });
     }
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+    // The console quits only once its input has ended, so the reader has finished by then.
+    ~Console() { _reader.join(); }
 
 private:
-    void _readInput() {
-        char chunk[4096];
-        const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
-        if (n <= 0) {
-            _input.setEnabled(false);
-            _ended = true;
-        } else {
-            _buffer.append(chunk, n);
-        }
+    void _take(const QByteArray& bytes, bool ended) {
+        _buffer.append(bytes);
+        _ended = ended;
         for (qsizetype end; (end = _buffer.indexOf('\n')) >= 0;) {
             _lines.append(QString::fromUtf8(_buffer.left(end)).trimmed());
             _buffer.remove(0, end + 1);
@@ -144,7 +150,7 @@ private:
     ControlPlaneClient& _client;
     AppController& _controller;
     VpnAdapter& _adapter;
-    QSocketNotifier _input{STDIN_FILENO, QSocketNotifier::Read};
+    std::thread _reader;
     QByteArray _buffer;
     QStringList _lines;
     bool _draining = false;

@@ -20,13 +20,7 @@ HOLDERS=()
 LAUNCHERS=()
 CLEANUP_PATHS=() # made outside WORK by a case, removed at the end
 CLI= SRV= RTR=
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
-
-log() { echo "[$(date +%T.%3N)] $*"; }
+. "$(dirname "${BASH_SOURCE[0]}")/app_driver.sh"
 
 # Inode of a process's network namespace.
 netns_of() { stat -L -c %i "/proc/$1/ns/net" 2>/dev/null || true; }
@@ -294,13 +288,6 @@ expect_exit() {
     expect_eq "$status" "$2"
 }
 
-expect_eq() {
-    [ "$1" = "$2" ] || fail "expected
-  $2
-got
-  $1"
-}
-
 OK_DISCONNECTED='{"ok":true,"status":{"phase":"disconnected"}}'
 OK_CONNECTING='{"ok":true,"status":{"phase":"connecting","endpoint_id":"vpn-e2e"}}'
 CONNECTED_RE='^\{"ok":true,"status":\{"phase":"connected","endpoint_id":"vpn-e2e","handshake_at":([0-9]+)\}\}$'
@@ -447,21 +434,6 @@ start_app() {
     exec {APP_W}>"$WORK/app.in"
     exec {APP_R}<"$WORK/app.out"
 }
-
-# app COMMAND: runs one controller action and prints the state line it answers with.
-app() {
-    local line
-    printf '%s\n' "$1" >&"$APP_W"
-    IFS= read -r -t 120 line <&"$APP_R" || fail "no answer from the app to $1: $(tail -n 5 "$WORK/app.err")"
-    log "app: $line" >&2
-    jq -e 'has("failure") | not' >/dev/null <<<"$line" || fail "the app failed on $1: $line"
-    printf '%s\n' "$line"
-}
-
-# field STATE FILTER: one value of a state line, as jq prints it raw.
-field() { jq -r "$2" <<<"$1"; }
-
-expect_field() { expect_eq "$(field "$1" "$2")" "$3"; }
 
 server_peers() { srv wg show wg0 peers | sort | tr '\n' ' '; }
 

@@ -16,7 +16,7 @@ std::string failureLine(const char* message) {
     return encodeResponse({false, {texts::phaseError, {}, 0, message}}) + "\n";
 }
 
-int helperMain(const std::vector<std::string>& args, platform& p) {
+int helperMain(const std::vector<std::string>& args, platform& p, const x25519& crypto) {
     if (roleOf(args) == role::cleanup) {
         auto e = p.newEngine();
         if (!e.ok()) return 1;
@@ -41,7 +41,9 @@ int helperMain(const std::vector<std::string>& args, platform& p) {
     }
     p.watchTermination(c);
     // serve stops the tunnel and closes the engine on every way out.
-    serve(c.reader(), c.writer(), *e.value);
+    serveOptions options;
+    options.crypto = &crypto;
+    serve(c.reader(), c.writer(), *e.value, options);
     c.close();
     return 0;
 }

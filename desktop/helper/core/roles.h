@@ -1,5 +1,6 @@
 #pragma once
 
+#include "crypto.h"
 #include "engine.h"
 #include "result.h"
 #include "stream.h"
@@ -47,7 +48,9 @@ role roleOf(const std::vector<std::string>& args);
 // The two fixed failure lines, with their line feed.
 std::string failureLine(const char* message);
 
-// The program: chooses the role, runs it and gives the exit status.
-int helperMain(const std::vector<std::string>& args, platform& p);
+// The program: chooses the role, runs it and gives the exit status. The broker checks device
+// keys with crypto.
+int helperMain(const std::vector<std::string>& args, platform& p,
+               const x25519& crypto = systemX25519());
 
 } // namespace vell

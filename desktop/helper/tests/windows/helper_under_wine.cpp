@@ -1,6 +1,7 @@
-// The helper program with one stand-in: Wine derives directory DACLs from Unix modes, so the
-// runtime directory's DACL read reports the descriptor the engine set. Everything else is the
-// real program.
+// The helper program with two stand-ins: Wine derives directory DACLs from Unix modes, so the
+// runtime directory's DACL read reports the descriptor the engine set; and Wine's CNG has no
+// curve25519, so the device key check takes every key of the right length, as X25519 itself
+// does (it clamps any 32 bytes into a valid private key). Everything else is the real program.
 #include "platform_windows.h"
 #include "security_windows.h"
 #include <windows.h>
@@ -21,10 +22,16 @@ public:
     }
 };
 
+class clampingX25519 final : public vell::x25519 {
+public:
+    bool acceptsPrivateKey(const vell::keyBytes32&) const override { return true; }
+};
+
 } // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     wineHost host;
     vell::windowsPlatform p(host, vell::runasStarter());
-    return vell::helperMain(vell::programArguments(), p);
+    const clampingX25519 crypto;
+    return vell::helperMain(vell::programArguments(), p, crypto);
 }

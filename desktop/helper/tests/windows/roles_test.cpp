@@ -1,7 +1,7 @@
 // The helper program as the app runs it: real processes, the real "runas" start of the broker,
-// the real pipe and peer checks. The copy under test reads the runtime directory's DACL through
-// a stand-in (Wine derives DACLs from Unix modes); "connect" cannot reach the engine here, as
-// Wine has no curve25519 in CNG to check the device key with.
+// the real pipe and peer checks. The copy under test reads the runtime directory's DACL and
+// checks device keys through stand-ins (Wine derives DACLs from Unix modes and has no
+// curve25519 in CNG).
 #include "engine_windows.h"
 #include "run_tool_windows.h"
 #include "test_support.h"

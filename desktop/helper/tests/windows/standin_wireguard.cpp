@@ -1,8 +1,13 @@
 // Stands in for WireGuard for Windows' wireguard.exe: "/installtunnelservice FILE" installs and
 // starts the service "WireGuardTunnel$VellVPN" running this program as "/tunnelservice FILE".
-// Marker files beside it script failures: "install-fails", and "stubborn" (ignores stop).
+// Marker files beside it script failures: "install-fails", and "stubborn" (ignores stop); with
+// "handshake", the running service reads its configuration and, as a peer answering at once,
+// leaves for wg.exe the line "PEER-KEY<TAB>NOW" in "wg-output.txt", which goes when it stops.
 #include <windows.h>
 
+#include <cstdint>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -11,6 +16,7 @@ const wchar_t* serviceName = L"WireGuardTunnel$VellVPN";
 SERVICE_STATUS_HANDLE statusHandle = nullptr;
 HANDLE stopEvent = nullptr;
 SERVICE_STATUS status{};
+std::wstring configFile;
 
 std::wstring ownPath() {
     wchar_t buffer[32768];
@@ -18,10 +24,48 @@ std::wstring ownPath() {
     return std::wstring(buffer, n);
 }
 
+std::wstring besideMe(const wchar_t* name) {
+    const std::wstring path = ownPath();
+    return path.substr(0, path.find_last_of(L'\\') + 1) + name;
+}
+
 bool marker(const wchar_t* name) {
-    std::wstring path = ownPath();
-    path = path.substr(0, path.find_last_of(L'\\') + 1) + name;
-    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    return GetFileAttributesW(besideMe(name).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The "PublicKey" of the configuration's peer section; empty when there is none.
+std::string peerKey(const std::wstring& file) {
+    std::ifstream in(file.c_str());
+    std::string line;
+    bool peer = false;
+    const std::string prefix = "PublicKey = ";
+    while (std::getline(in, line)) {
+        if (line == "[Peer]") peer = true;
+        if (peer && line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
+    }
+    return {};
+}
+
+std::int64_t unixSeconds() {
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    const std::uint64_t ticks = (std::uint64_t{now.dwHighDateTime} << 32) | now.dwLowDateTime;
+    // 100-ns ticks since 1601; 11644473600 s lie between 1601 and 1970.
+    return static_cast<std::int64_t>(ticks / 10000000) - 11644473600;
+}
+
+// Written whole, then moved into place, so wg.exe never reads half a line.
+void reportHandshake() {
+    const std::string key = peerKey(configFile);
+    if (key.empty()) return;
+    std::ostringstream line;
+    line << key << "\t" << unixSeconds() << "\n";
+    const std::wstring part = besideMe(L"wg-output.part");
+    {
+        std::ofstream out(part.c_str(), std::ios::binary | std::ios::trunc);
+        out << line.str();
+    }
+    MoveFileExW(part.c_str(), besideMe(L"wg-output.txt").c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
 void report(DWORD state) {
@@ -39,8 +83,11 @@ DWORD WINAPI onControl(DWORD control, DWORD, void*, void*) {
 void WINAPI serviceMain(DWORD, wchar_t**) {
     statusHandle = RegisterServiceCtrlHandlerExW(L"", onControl, nullptr);
     stopEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const bool handshake = marker(L"handshake");
+    if (handshake) reportHandshake();
     report(SERVICE_RUNNING);
     WaitForSingleObject(stopEvent, INFINITE);
+    if (handshake) DeleteFileW(besideMe(L"wg-output.txt").c_str());
     report(SERVICE_STOPPED);
 }
 
@@ -70,6 +117,7 @@ int install(const std::wstring& file) {
 int wmain(int argc, wchar_t** argv) {
     if (argc == 3 && std::wstring(argv[1]) == L"/installtunnelservice") return install(argv[2]);
     if (argc >= 3 && CompareStringOrdinal(argv[1], -1, L"/tunnelservice", -1, TRUE) == CSTR_EQUAL) {
+        configFile = argv[2];
         SERVICE_TABLE_ENTRYW table[] = {{const_cast<wchar_t*>(L""), serviceMain},
                                         {nullptr, nullptr}};
         return StartServiceCtrlDispatcherW(table) ? 0 : 5;
