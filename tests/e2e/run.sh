@@ -441,7 +441,9 @@ case_ipv6_off() {
 case_stale_socket() {
     setup flat
     cli install -d -m 0700 /run/wireguard
-    cli timeout 0.3 socat UNIX-LISTEN:/run/wireguard/VellVPN.sock,unlink-close=0 /dev/null || true
+    # A socket bound by a process that has ended: the file stays and nothing listens on it.
+    cli python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' \
+        /run/wireguard/VellVPN.sock
     cli test -S /run/wireguard/VellVPN.sock || fail "no stale socket"
     start_launcher A
     connect_and_wait A >/dev/null
