@@ -8,6 +8,9 @@
 set -euo pipefail
 APP_DIR=$1 HELPER_DIR=$2 DEV_CONTROL_PLANE=$3
 . "$(dirname "$0")/app_driver.sh"
+[ -x "$DEV_CONTROL_PLANE" ] || fail "no development control plane at $DEV_CONTROL_PLANE: build the dev tree first"
+[ -f "$HELPER_DIR/helper_under_wine.exe" ] ||
+    fail "no helper for Wine in $HELPER_DIR: build the windows-helper tree first"
 
 WORK=$(mktemp -d /tmp/vellvpn-wine.XXXXXX)
 export WINEPREFIX=$WORK/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
