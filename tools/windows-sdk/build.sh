@@ -63,7 +63,7 @@ case "$MIRROR" in
 esac
 check_tools
 echo "windows-sdk: prefix $PREFIX, work folder $WORK, $JOBS jobs"
-echo "windows-sdk: sources from the apt sources' archive; steps: ${STEPS[*]}"
+echo "windows-sdk: sources from the archive $MIRROR; steps: ${STEPS[*]}"
 ((check == 0)) || exit 0
 
 SRC=$WORK/src
