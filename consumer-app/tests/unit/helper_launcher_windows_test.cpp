@@ -6,6 +6,7 @@
 #include "run_task.h"
 #include "vpn/process_tunnel_transport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -58,6 +59,15 @@ TEST_F(HelperLauncherTest, TheLauncherAndItsBrokerAnswerOverTheTransportUntilItC
     // The session ended: a new request starts a fresh launcher, which answers again.
     EXPECT_EQ(test::run(transport.request({{"operation", "hello"}})),
               Json({{"phase", "disconnected"}}));
+    test::run(transport.close());
+}
+
+// The app starts the helper as its launcher, with the hidden window a Windows program is asked for.
+TEST(HelperLauncherStart, TheHelperStartsHiddenWithTheLaunchersCommandLine) {
+    ProcessTunnelTransport transport(
+        QDir(QCoreApplication::applicationDirPath()).filePath("standin_launcher.exe"));
+    const Json status = test::run(transport.request({{"operation", "hello"}}));
+    EXPECT_EQ(status.value("message", ""), "hidden --stdio-launcher");
     test::run(transport.close());
 }
 
