@@ -20,6 +20,13 @@ ReplyWatcher::ReplyWatcher(QObject* reply) {
     connect(r, &QNetworkReply::errorOccurred, this, wake);
 }
 
+HttpClient::Use::~Use() {
+    if (--_client._inFlight == 0 && _client._poolStuck) {
+        _client._poolStuck = false;
+        _client._manager.clearConnectionCache();
+    }
+}
+
 namespace {
 
 struct LaterDeleter {
@@ -60,18 +67,21 @@ std::chrono::milliseconds remaining(const QElapsedTimer& clock, std::chrono::mil
 
 } // namespace
 
-QCoro::Task<QByteArray> exchange(QNetworkRequest request, QByteArray method,
+QCoro::Task<QByteArray> exchange(HttpClient& client, QNetworkRequest request, QByteArray method,
                                  std::optional<QByteArray> body, ExchangeLimits limits) {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    // Declared first, so that it ends last: its replies are its children.
-    QNetworkAccessManager manager;
+    // Declared before the reply, so that it counts the exchange until the reply is given up.
+    const HttpClient::Use use(client);
     // The body device lives as long as the reply that reads it.
     auto* upload = new OneShotBody(body.value_or(QByteArray()));
-    ReplyHandle reply(manager.sendCustomRequest(request, method, upload));
+    ReplyHandle reply(client.manager().sendCustomRequest(request, method, upload));
     upload->setParent(reply.get());
     ReplyWatcher watcher(reply.get());
+    bool sent = false;
+    QObject::connect(reply.get(), &QNetworkReply::requestSent, reply.get(),
+                     [&sent] { sent = true; });
 
     QElapsedTimer clock;
     clock.start();
@@ -82,6 +92,7 @@ QCoro::Task<QByteArray> exchange(QNetworkRequest request, QByteArray method,
         const bool woke = co_await watcher.next(remaining(clock, limits.headers));
         if (!woke && !hasStatus() && !reply->isFinished()) {
             reply->abort();
+            if (!sent) client.markPoolStuck();
             throw TimeoutError(QStringLiteral("no response headers in time"));
         }
     }
