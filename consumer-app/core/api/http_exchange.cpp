@@ -72,6 +72,9 @@ QCoro::Task<QByteArray> exchange(HttpClient& client, QNetworkRequest request, QB
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    // The pooled connection object otherwise stays for two minutes after its last use, which a
+    // client in steady use never reaches, and grows with every exchange it carries.
+    request.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, 0);
     // Declared before the reply, so that it counts the exchange until the reply is given up.
     const HttpClient::Use use(client);
     // The body device lives as long as the reply that reads it.
