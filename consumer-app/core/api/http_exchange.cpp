@@ -9,7 +9,20 @@
 #include <memory>
 #include <utility>
 
+#include <openssl/crypto.h>
+
 namespace vell {
+
+namespace {
+
+// OpenSSL frees its global state in an exit handler, while a network thread that ended just
+// before the exit (a manager waits for its thread, but the thread's own thread-local clean-up,
+// OpenSSL's among it, runs after that wait has returned) can still be in that clean-up: the
+// state is left to the end of the process. Set before main, so before anything starts OpenSSL.
+[[maybe_unused]] const bool tlsStateKeptToExit =
+    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
+
+} // namespace
 
 ReplyWatcher::ReplyWatcher(QObject* reply) {
     auto* r = qobject_cast<QNetworkReply*>(reply);
