@@ -77,7 +77,7 @@ QCoro::Task<Json> ControlPlaneClient::_send(QString method, QString path, std::o
     if (body) bytes = json::dump(*body);
 
     const QByteArray answer =
-        co_await exchange(request, method.toLatin1(), bytes, _settings.limits);
+        co_await exchange(_httpClient, request, method.toLatin1(), bytes, _settings.limits);
     co_return readAnswerBody(answer);
 }
 

@@ -70,6 +70,7 @@ private:
     QString _origin;
     CredentialStore& _credentialStore;
     ControlPlaneSettings _settings;
+    HttpClient _httpClient;
     std::optional<Json> _session;
     SharedStep _sessionStep; // the running session step
     bool _deletionInProgress = false;

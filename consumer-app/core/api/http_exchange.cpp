@@ -9,7 +9,20 @@
 #include <memory>
 #include <utility>
 
+#include <openssl/crypto.h>
+
 namespace vell {
+
+namespace {
+
+// OpenSSL frees its global state in an exit handler, while a network thread that ended just
+// before the exit (a manager waits for its thread, but the thread's own thread-local clean-up,
+// OpenSSL's among it, runs after that wait has returned) can still be in that clean-up: the
+// state is left to the end of the process. Set before main, so before anything starts OpenSSL.
+[[maybe_unused]] const bool tlsStateKeptToExit =
+    OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr) == 1;
+
+} // namespace
 
 ReplyWatcher::ReplyWatcher(QObject* reply) {
     auto* r = qobject_cast<QNetworkReply*>(reply);
@@ -18,6 +31,13 @@ ReplyWatcher::ReplyWatcher(QObject* reply) {
     connect(r, &QNetworkReply::readyRead, this, wake);
     connect(r, &QNetworkReply::finished, this, wake);
     connect(r, &QNetworkReply::errorOccurred, this, wake);
+}
+
+HttpClient::Use::~Use() {
+    if (--_client._inFlight == 0 && _client._poolStuck) {
+        _client._poolStuck = false;
+        _client._manager.clearConnectionCache();
+    }
 }
 
 namespace {
@@ -60,18 +80,24 @@ std::chrono::milliseconds remaining(const QElapsedTimer& clock, std::chrono::mil
 
 } // namespace
 
-QCoro::Task<QByteArray> exchange(QNetworkRequest request, QByteArray method,
+QCoro::Task<QByteArray> exchange(HttpClient& client, QNetworkRequest request, QByteArray method,
                                  std::optional<QByteArray> body, ExchangeLimits limits) {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    // Declared first, so that it ends last: its replies are its children.
-    QNetworkAccessManager manager;
+    // The pooled connection object otherwise stays for two minutes after its last use, which a
+    // client in steady use never reaches, and grows with every exchange it carries.
+    request.setAttribute(QNetworkRequest::ConnectionCacheExpiryTimeoutSecondsAttribute, 0);
+    // Declared before the reply, so that it counts the exchange until the reply is given up.
+    const HttpClient::Use use(client);
     // The body device lives as long as the reply that reads it.
     auto* upload = new OneShotBody(body.value_or(QByteArray()));
-    ReplyHandle reply(manager.sendCustomRequest(request, method, upload));
+    ReplyHandle reply(client.manager().sendCustomRequest(request, method, upload));
     upload->setParent(reply.get());
     ReplyWatcher watcher(reply.get());
+    bool sent = false;
+    QObject::connect(reply.get(), &QNetworkReply::requestSent, reply.get(),
+                     [&sent] { sent = true; });
 
     QElapsedTimer clock;
     clock.start();
@@ -82,6 +108,7 @@ QCoro::Task<QByteArray> exchange(QNetworkRequest request, QByteArray method,
         const bool woke = co_await watcher.next(remaining(clock, limits.headers));
         if (!woke && !hasStatus() && !reply->isFinished()) {
             reply->abort();
+            if (!sent) client.markPoolStuck();
             throw TimeoutError(QStringLiteral("no response headers in time"));
         }
     }

@@ -6,6 +6,7 @@
 #include "run_task.h"
 
 #include <QDateTime>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QSslSocket>
 #include <QTest>
@@ -255,13 +256,21 @@ TEST_F(ControlPlaneTest, ARequestWhoseConnectionClosesUnansweredReachesTheServic
     EXPECT_TRUE(_service.peers().isEmpty());
 }
 
-// A request whose connection the service holds open without answering (after the TLS handshake
-// and the request, or before the handshake) times out and gives up that connection: the next
-// requests reach the service on fresh ones.
+// A connection that the service holds open without answering costs one request its time-out and
+// is closed then; a request in flight beside it gets its answer, and the next requests reach the
+// service on fresh connections. Held after the request, it is the registration's own connection.
+// Held before the TLS handshake, it is a pooled connection that the network layer counts as about
+// to be ready: the registration leaves on the connection opened for the later catalog request,
+// which is then the request left waiting.
 TEST_F(ControlPlaneTest, AStalledConnectionHoldsUpOnlyItsOwnRequest) {
+    struct Case {
+        bool beforeHandshake;
+        bool registrationTimesOut;
+    };
     fetch();
-    for (const bool beforeHandshake : {false, true}) {
-        if (beforeHandshake) {
+    for (const Case& c : {Case{false, true}, Case{true, false}}) {
+        SCOPED_TRACE(c.beforeHandshake ? "held before the handshake" : "held after the request");
+        if (c.beforeHandshake) {
             _service.stallNextConnection();
         } else {
             Fault stall;
@@ -269,7 +278,6 @@ TEST_F(ControlPlaneTest, AStalledConnectionHoldsUpOnlyItsOwnRequest) {
             stall.once = true;
             _service.setFault("/v1/peers", stall);
         }
-        // A catalog request in flight when the registration times out still gets its answer.
         Fault slow;
         slow.headerDelayMs = 1000;
         slow.once = true;
@@ -277,8 +285,13 @@ TEST_F(ControlPlaneTest, AStalledConnectionHoldsUpOnlyItsOwnRequest) {
         auto registering = client().registerPeer("vpn-gaming-sg", "pub");
         QTest::qWait(1000);
         auto fetching = client().request("GET", "/v1/endpoints");
-        EXPECT_THROW(test::run(std::move(registering)), TimeoutError);
-        EXPECT_TRUE(test::run(std::move(fetching)).contains("endpoints"));
+        if (c.registrationTimesOut) {
+            EXPECT_THROW(test::run(std::move(registering)), TimeoutError);
+            EXPECT_TRUE(test::run(std::move(fetching)).contains("endpoints"));
+        } else {
+            EXPECT_NO_THROW(test::run(std::move(registering)));
+            EXPECT_THROW(test::run(std::move(fetching)), TimeoutError);
+        }
         _service.clearRequests();
         test::run(client().registerPeer("vpn-gaming-sg", "pub"));
         test::run(client().revoke("vpn-gaming-sg"));
@@ -287,6 +300,21 @@ TEST_F(ControlPlaneTest, AStalledConnectionHoldsUpOnlyItsOwnRequest) {
         EXPECT_EQ(_service.count("DELETE", "/v1/peers/vpn-gaming-sg"), 1);
         EXPECT_TRUE(QTest::qWaitFor([this] { return _service.stalledConnections() == 0; }, 5000))
             << "the stalled connection was not closed";
+    }
+}
+
+// A client program that ends right after its exchanges exits cleanly, every time: the network
+// thread's last clean-up, which can still run after the thread was waited for, does not meet the
+// process's exit. A run that hangs or crashes shows a race, so the program is run many times.
+TEST(ShortLivedClient, ExitsCleanlyEveryTime) {
+    for (int run = 0; run < 40; ++run) {
+        QProcess client;
+        client.start(QStringLiteral(VELL_SHORT_LIVED_CLIENT), {});
+        ASSERT_TRUE(client.waitForFinished(60'000)) << "run " << run << " did not end";
+        ASSERT_EQ(client.exitStatus(), QProcess::NormalExit)
+            << "run " << run << ": " << client.readAllStandardError().toStdString();
+        ASSERT_EQ(client.exitCode(), 0)
+            << "run " << run << ": " << client.readAllStandardError().toStdString();
     }
 }
 
