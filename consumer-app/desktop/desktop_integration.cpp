@@ -18,17 +18,16 @@ constexpr std::chrono::seconds kDeletionRecheck{1};
 } // namespace
 
 DesktopIntegration::Services DesktopIntegration::defaultServices() {
-    return {QDBusConnection::sessionBus(), QDBusConnection::systemBus(), &QCoreApplication::quit,
-            desktop_texts::kQuitDisconnectLimit};
+    return {DesktopChannels{}, &QCoreApplication::quit, desktop_texts::kQuitDisconnectLimit};
 }
 
 DesktopIntegration::DesktopIntegration(AppController& controller, QWindow& window, bool withTray,
                                        Services services, QObject* parent)
     : QObject(parent), _controller(controller), _window(window), _services(std::move(services)),
-      _notifier(_services.sessionBus),
+      _notifier(_services.channels),
       _notices(controller, [this](const QString& title,
                                   const QString& body) { _notifier.notify(title, body); }),
-      _sleep(_services.systemBus) {
+      _sleep(_services.channels) {
     // checkStatus itself does nothing unless a connection is established.
     const auto check = [this] { detached(_controller.checkStatus()); };
     QObject::connect(&_sleep, &SleepWatch::resumed, this, check);

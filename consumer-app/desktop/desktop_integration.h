@@ -25,8 +25,7 @@ class DesktopIntegration : public QObject {
 
 public:
     struct Services {
-        QDBusConnection sessionBus = QDBusConnection::sessionBus();
-        QDBusConnection systemBus = QDBusConnection::systemBus();
+        DesktopChannels channels;
         // Ends the run; the application's quit unless a test stands in.
         std::function<void()> exit;
         std::chrono::milliseconds quitDisconnectLimit;

@@ -1,20 +1,20 @@
 #pragma once
 
-#include <QDBusConnection>
+#include "desktop_channels.h"
+
 #include <QObject>
 #include <QString>
 
 namespace vell {
 
-// Shows a desktop notification through the freedesktop notification service on the given
-// bus (the session bus by default). Fire and forget: with no service, nothing is shown and
+// Shows a desktop notification through the freedesktop notification service on the channels'
+// session bus. Fire and forget: with no service, nothing is shown and
 // nothing fails. Each notice replaces the app's previous one, so they do not pile up.
 class DesktopNotifier : public QObject {
     Q_OBJECT
 
 public:
-    explicit DesktopNotifier(QDBusConnection bus = QDBusConnection::sessionBus(),
-                             QObject* parent = nullptr);
+    explicit DesktopNotifier(const DesktopChannels& channels = {}, QObject* parent = nullptr);
 
     void notify(const QString& title, const QString& body);
 

@@ -19,8 +19,8 @@ constexpr int kDefaultTimeout = -1;
 
 } // namespace
 
-DesktopNotifier::DesktopNotifier(QDBusConnection bus, QObject* parent)
-    : QObject(parent), _bus(std::move(bus)) {}
+DesktopNotifier::DesktopNotifier(const DesktopChannels& channels, QObject* parent)
+    : QObject(parent), _bus(channels.sessionBus) {}
 
 void DesktopNotifier::notify(const QString& title, const QString& body) {
     if (!_bus.isConnected()) return;
