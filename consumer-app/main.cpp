@@ -2,6 +2,7 @@
 // service once, then starts the window over the controller and the desktop around it.
 #include "build_settings.h"
 #include "composition.h"
+#include "controller_qml.h"
 #include "desktop_integration.h"
 #include "desktop_texts.h"
 #include "licenses_model.h"
@@ -59,10 +60,11 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(!withTray);
 
     // Declared after the services, so the window goes before them.
+    vell::QmlController qmlController(composition->controller());
     QQmlApplicationEngine engine;
     vell::prepareQmlEngine(engine);
     engine.setInitialProperties(
-        {{QStringLiteral("controller"), QVariant::fromValue<QObject*>(&composition->controller())},
+        {{QStringLiteral("controller"), QVariant::fromValue<QObject*>(&qmlController)},
          {QStringLiteral("closeHides"), withTray}});
     engine.load(QUrl(QStringLiteral("qrc:/VellVPN/VellVpnApp.qml")));
     auto* window =

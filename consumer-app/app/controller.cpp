@@ -20,9 +20,7 @@ std::optional<E> storedChoice(const std::array<const char*, N>& names,
 AppController::AppController(LocalPreferences& preferences, ApiEndpointRepository& repository,
                              VpnAdapter& adapter, ControlPlaneClient& client, QObject* parent)
     : QObject(parent), _preferences(preferences), _repository(repository), _adapter(adapter),
-      _client(client) {
-    QObject::connect(this, &AppController::changed, this, &AppController::_publishEndpoints);
-}
+      _client(client) {}
 
 std::optional<Endpoint> AppController::selected() const {
     if (!_selectedEndpointId) return std::nullopt;

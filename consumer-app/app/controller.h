@@ -13,11 +13,9 @@
 
 #include <QCoroTask>
 #include <QHash>
-#include <QJSValue>
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QVariant>
 
 #include <optional>
 
@@ -29,35 +27,6 @@ namespace vell {
 // operation win over an older one that is still waiting.
 class AppController : public QObject {
     Q_OBJECT
-    Q_PROPERTY(bool initialized READ initialized NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(bool disclosureAccepted READ disclosureAccepted NOTIFY changed)
-    Q_PROPERTY(bool consentDeferred READ consentDeferred NOTIFY changed)
-    Q_PROPERTY(bool deleting READ deleting NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    Q_PROPERTY(QString appearanceName READ appearanceName NOTIFY changed)
-    Q_PROPERTY(QString statusPhase READ statusPhase NOTIFY changed)
-    Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY changed)
-    // What the screens read beyond the above (controller_qml.cpp). Absent values read as ""
-    // for texts and null for objects and times.
-    Q_PROPERTY(QString persona READ _qmlPersona NOTIFY changed)
-    Q_PROPERTY(QString personaTitle READ _qmlPersonaTitle NOTIFY changed)
-    Q_PROPERTY(QString suggestedEndpointId READ _qmlSuggestedEndpointId NOTIFY changed)
-    Q_PROPERTY(QVariantList personaOptions READ _qmlPersonaOptions CONSTANT)
-    Q_PROPERTY(QString appearanceTitle READ _qmlAppearanceTitle NOTIFY changed)
-    Q_PROPERTY(QVariantList appearanceOptions READ _qmlAppearanceOptions CONSTANT)
-    // Announced only when the catalog's content changes, so list delegates survive other changes.
-    Q_PROPERTY(QVariantList endpoints READ _qmlEndpoints NOTIFY endpointsChanged)
-    Q_PROPERTY(QString selectedEndpointId READ _qmlSelectedEndpointId NOTIFY changed)
-    Q_PROPERTY(QVariant selectedEndpoint READ _qmlSelectedEndpoint NOTIFY changed)
-    Q_PROPERTY(QString loadError READ _qmlLoadError NOTIFY changed)
-    Q_PROPERTY(bool statusEstablished READ _qmlStatusEstablished NOTIFY changed)
-    Q_PROPERTY(QVariant statusHandshakeAt READ _qmlStatusHandshakeAt NOTIFY changed)
-    Q_PROPERTY(bool statusHasMessage READ _qmlStatusHasMessage NOTIFY changed)
-    Q_PROPERTY(bool isDesktopPlatform READ _qmlIsDesktopPlatform CONSTANT)
-    Q_PROPERTY(bool usesPrivilegedDesktopHelper READ _qmlUsesPrivilegedDesktopHelper CONSTANT)
-    Q_PROPERTY(QString supportEmail READ _qmlSupportEmail CONSTANT)
-    Q_PROPERTY(QString versionLine READ _qmlVersionLine CONSTANT)
 
 public:
     AppController(LocalPreferences& preferences, ApiEndpointRepository& repository,
@@ -92,7 +61,7 @@ public:
     QCoro::Task<> select(Endpoint endpoint);
     QCoro::Task<> completeOnboarding(Persona persona);
     QCoro::Task<> acceptDisclosure();
-    Q_INVOKABLE void deferConsent();
+    void deferConsent();
     QCoro::Task<> setAppearance(AppAppearance appearance);
 
     QCoro::Task<> connect(bool switching = false);
@@ -106,24 +75,8 @@ public:
     QCoro::Task<QString> deleteInstallationData();
     QCoro::Task<> openVpnSettings();
 
-    // The operations as QML starts them (controller_qml.cpp). Each answers its callback exactly
-    // once, from the event loop after the call returned, with {ok, value, error}; the callback
-    // may be null. Unknown names and ids answer ok false.
-    Q_INVOKABLE void initialize(const QJSValue& callback);
-    Q_INVOKABLE void refresh(const QJSValue& callback);
-    Q_INVOKABLE void select(const QString& endpointId, const QJSValue& callback);
-    Q_INVOKABLE void completeOnboarding(const QString& name, const QJSValue& callback);
-    Q_INVOKABLE void acceptDisclosure(const QJSValue& callback);
-    Q_INVOKABLE void setAppearance(const QString& name, const QJSValue& callback);
-    Q_INVOKABLE void connect(const QJSValue& callback);
-    Q_INVOKABLE void disconnect(const QJSValue& callback);
-    Q_INVOKABLE void resetConnectionAccess(const QJSValue& callback);
-    Q_INVOKABLE void deleteInstallationData(const QJSValue& callback);
-    Q_INVOKABLE void openVpnSettings(const QJSValue& callback);
-
 signals:
     void changed();
-    void endpointsChanged();
 
 private:
     QCoro::Task<> _attempt(quint64 attempt, QString endpointId, bool switching);
@@ -133,24 +86,6 @@ private:
     QCoro::Task<bool> _removeLocalData();
     void _forgetInstallation();
     void _endOperation(quint64 generation);
-    QString _qmlPersona() const;
-    QString _qmlPersonaTitle() const;
-    QString _qmlSuggestedEndpointId() const;
-    static QVariantList _qmlPersonaOptions();
-    QString _qmlAppearanceTitle() const;
-    static QVariantList _qmlAppearanceOptions();
-    QVariantList _qmlEndpoints() const { return _publishedEndpoints; }
-    QString _qmlSelectedEndpointId() const;
-    QVariant _qmlSelectedEndpoint() const;
-    QString _qmlLoadError() const;
-    bool _qmlStatusEstablished() const;
-    QVariant _qmlStatusHandshakeAt() const;
-    bool _qmlStatusHasMessage() const;
-    static bool _qmlIsDesktopPlatform();
-    static bool _qmlUsesPrivilegedDesktopHelper();
-    static QString _qmlSupportEmail();
-    static QString _qmlVersionLine();
-    void _publishEndpoints();
 
     void _applyStatusEvent(const VpnStatus& event);
     // The controller's own steps go through here, so that an adapter event published before
@@ -194,8 +129,7 @@ private:
     // The running disconnect: a second one joins it instead of superseding it, so that the
     // first still gives the registration back.
     SharedStep _disconnecting;
-    Subscription _statusEvents;       // held for the whole run
-    QVariantList _publishedEndpoints; // the catalog as QML last saw it
+    Subscription _statusEvents; // held for the whole run
 };
 
 } // namespace vell

@@ -1,4 +1,4 @@
-#include "controller.h"
+#include "controller_qml.h"
 
 #include "build_settings.h"
 #include "controller_texts.h"
@@ -34,7 +34,7 @@ QVariantMap endpointRow(const Endpoint& endpoint) {
 
 // Delivers one operation's outcome to its QML callback. A callback that throws is QML's own
 // error; it is dropped like any other failure, never passed into Qt.
-void answerCallback(const QPointer<AppController>& owner, const QJSValue& callback, bool ok,
+void answerCallback(const QPointer<QmlController>& owner, const QJSValue& callback, bool ok,
                     const QVariant& value, const QString& error) {
     QJSEngine* engine = owner ? qjsEngine(owner) : nullptr;
     if (!engine || !callback.isCallable()) return;
@@ -48,7 +48,7 @@ void answerCallback(const QPointer<AppController>& owner, const QJSValue& callba
 // Runs an operation started from QML to its end and always answers the callback exactly once,
 // on a later turn of the event loop; QCoro's own QML bridge stays silent when a task throws.
 template <class T>
-QCoro::Task<> answered(QPointer<AppController> owner, QCoro::Task<T> task, QJSValue callback) {
+QCoro::Task<> answered(QPointer<QmlController> owner, QCoro::Task<T> task, QJSValue callback) {
     bool ok = false;
     QVariant value;
     QString error;
@@ -69,8 +69,8 @@ QCoro::Task<> answered(QPointer<AppController> owner, QCoro::Task<T> task, QJSVa
     });
 }
 
-template <class T> void answer(AppController* owner, QCoro::Task<T> task, QJSValue callback) {
-    detached(answered(QPointer<AppController>(owner), std::move(task), std::move(callback)));
+template <class T> void answer(QmlController* owner, QCoro::Task<T> task, QJSValue callback) {
+    detached(answered(QPointer<QmlController>(owner), std::move(task), std::move(callback)));
 }
 
 QCoro::Task<> refused(QString text) {
@@ -84,147 +84,157 @@ QString unknown(const QString& what, const QString& name) {
 
 } // namespace
 
-QString AppController::_qmlPersona() const {
-    return _persona ? personaName(*_persona) : QString();
+QmlController::QmlController(AppController& controller, QObject* parent)
+    : QObject(parent), _controller(controller) {
+    QObject::connect(&_controller, &AppController::changed, this, [this] {
+        _publishEndpoints();
+        emit changed();
+    });
+    _publishEndpoints();
 }
 
-QString AppController::_qmlPersonaTitle() const {
-    return _persona ? personaTitle(*_persona) : QString();
+QString QmlController::persona() const {
+    return _controller.persona() ? vell::personaName(*_controller.persona()) : QString();
 }
 
-QString AppController::_qmlSuggestedEndpointId() const {
-    return _persona ? suggestedEndpointId(*_persona) : QString();
+QString QmlController::personaTitle() const {
+    return _controller.persona() ? vell::personaTitle(*_controller.persona()) : QString();
 }
 
-QVariantList AppController::_qmlPersonaOptions() {
+QString QmlController::suggestedEndpointId() const {
+    return _controller.persona() ? vell::suggestedEndpointId(*_controller.persona()) : QString();
+}
+
+QVariantList QmlController::personaOptions() {
     QVariantList options;
     for (std::size_t i = 0; i < kPersonaNames.size(); ++i) {
         const auto persona = static_cast<Persona>(i);
         options.append(QVariantMap{
-            {QStringLiteral("name"), personaName(persona)},
-            {QStringLiteral("title"), personaTitle(persona)},
-            {QStringLiteral("suggestedEndpointId"), suggestedEndpointId(persona)},
+            {QStringLiteral("name"), vell::personaName(persona)},
+            {QStringLiteral("title"), vell::personaTitle(persona)},
+            {QStringLiteral("suggestedEndpointId"), vell::suggestedEndpointId(persona)},
         });
     }
     return options;
 }
 
-QString AppController::_qmlAppearanceTitle() const {
-    return appearanceTitle(_appearance);
+QString QmlController::appearanceTitle() const {
+    return vell::appearanceTitle(_controller.appearance());
 }
 
-QVariantList AppController::_qmlAppearanceOptions() {
+QVariantList QmlController::appearanceOptions() {
     QVariantList options;
     for (std::size_t i = 0; i < kAppearanceNames.size(); ++i) {
         const auto appearance = static_cast<AppAppearance>(i);
         options.append(QVariantMap{
             {QStringLiteral("name"), vell::appearanceName(appearance)},
-            {QStringLiteral("title"), appearanceTitle(appearance)},
-            {QStringLiteral("description"), appearanceDescription(appearance)},
+            {QStringLiteral("title"), vell::appearanceTitle(appearance)},
+            {QStringLiteral("description"), vell::appearanceDescription(appearance)},
         });
     }
     return options;
 }
 
-QString AppController::_qmlSelectedEndpointId() const {
-    return _selectedEndpointId.value_or(QString());
+QString QmlController::selectedEndpointId() const {
+    return _controller.selectedEndpointId().value_or(QString());
 }
 
-QVariant AppController::_qmlSelectedEndpoint() const {
-    const std::optional<Endpoint> endpoint = selected();
+QVariant QmlController::selectedEndpoint() const {
+    const std::optional<Endpoint> endpoint = _controller.selected();
     return endpoint ? QVariant(endpointRow(*endpoint)) : QVariant::fromValue(nullptr);
 }
 
-QString AppController::_qmlLoadError() const {
-    return _loadError.value_or(QString());
+QString QmlController::loadError() const {
+    return _controller.loadError().value_or(QString());
 }
 
-bool AppController::_qmlStatusEstablished() const {
-    return _status.isEstablished();
+bool QmlController::statusEstablished() const {
+    return _controller.status().isEstablished();
 }
 
-QVariant AppController::_qmlStatusHandshakeAt() const {
-    return _status.handshakeAt ? QVariant(*_status.handshakeAt) : QVariant::fromValue(nullptr);
+QVariant QmlController::statusHandshakeAt() const {
+    return _controller.status().handshakeAt ? QVariant(*_controller.status().handshakeAt)
+                                            : QVariant::fromValue(nullptr);
 }
 
-bool AppController::_qmlStatusHasMessage() const {
-    return _status.message.has_value();
+bool QmlController::statusHasMessage() const {
+    return _controller.status().message.has_value();
 }
 
-bool AppController::_qmlIsDesktopPlatform() {
+bool QmlController::isDesktopPlatform() {
     return vell::isDesktopPlatform();
 }
 
-bool AppController::_qmlUsesPrivilegedDesktopHelper() {
+bool QmlController::usesPrivilegedDesktopHelper() {
     return vell::usesPrivilegedDesktopHelper();
 }
 
-QString AppController::_qmlSupportEmail() {
+QString QmlController::supportEmail() {
     return QString::fromUtf8(build_settings::kSupportEmail);
 }
 
-QString AppController::_qmlVersionLine() {
+QString QmlController::versionLine() {
     return QString::fromUtf8(build_settings::kVersionLine);
 }
 
-void AppController::_publishEndpoints() {
+void QmlController::_publishEndpoints() {
     QVariantList rows;
-    rows.reserve(_endpoints.size());
-    for (const Endpoint& endpoint : _endpoints)
+    rows.reserve(_controller.endpoints().size());
+    for (const Endpoint& endpoint : _controller.endpoints())
         rows.append(endpointRow(endpoint));
     if (rows == _publishedEndpoints) return;
     _publishedEndpoints = std::move(rows);
     emit endpointsChanged();
 }
 
-void AppController::initialize(const QJSValue& callback) {
-    answer(this, initialize(), callback);
+void QmlController::initialize(const QJSValue& callback) {
+    answer(this, _controller.initialize(), callback);
 }
 
-void AppController::refresh(const QJSValue& callback) {
-    answer(this, refresh(), callback);
+void QmlController::refresh(const QJSValue& callback) {
+    answer(this, _controller.refresh(), callback);
 }
 
-void AppController::select(const QString& endpointId, const QJSValue& callback) {
-    for (const Endpoint& endpoint : _endpoints)
-        if (endpoint.id == endpointId) return answer(this, select(endpoint), callback);
+void QmlController::select(const QString& endpointId, const QJSValue& callback) {
+    for (const Endpoint& endpoint : _controller.endpoints())
+        if (endpoint.id == endpointId) return answer(this, _controller.select(endpoint), callback);
     answer(this, refused(unknown(controller_texts::unknownEndpoint, endpointId)), callback);
 }
 
-void AppController::completeOnboarding(const QString& name, const QJSValue& callback) {
+void QmlController::completeOnboarding(const QString& name, const QJSValue& callback) {
     if (const std::optional<Persona> persona = findEnum<Persona>(kPersonaNames, name))
-        return answer(this, completeOnboarding(*persona), callback);
+        return answer(this, _controller.completeOnboarding(*persona), callback);
     answer(this, refused(unknown(controller_texts::unknownPersona, name)), callback);
 }
 
-void AppController::acceptDisclosure(const QJSValue& callback) {
-    answer(this, acceptDisclosure(), callback);
+void QmlController::acceptDisclosure(const QJSValue& callback) {
+    answer(this, _controller.acceptDisclosure(), callback);
 }
 
-void AppController::setAppearance(const QString& name, const QJSValue& callback) {
+void QmlController::setAppearance(const QString& name, const QJSValue& callback) {
     if (const auto appearance = findEnum<AppAppearance>(kAppearanceNames, name))
-        return answer(this, setAppearance(*appearance), callback);
+        return answer(this, _controller.setAppearance(*appearance), callback);
     answer(this, refused(unknown(controller_texts::unknownAppearance, name)), callback);
 }
 
-void AppController::connect(const QJSValue& callback) {
-    answer(this, connect(), callback);
+void QmlController::connect(const QJSValue& callback) {
+    answer(this, _controller.connect(), callback);
 }
 
-void AppController::disconnect(const QJSValue& callback) {
-    answer(this, disconnect(), callback);
+void QmlController::disconnect(const QJSValue& callback) {
+    answer(this, _controller.disconnect(), callback);
 }
 
-void AppController::resetConnectionAccess(const QJSValue& callback) {
-    answer(this, resetConnectionAccess(), callback);
+void QmlController::resetConnectionAccess(const QJSValue& callback) {
+    answer(this, _controller.resetConnectionAccess(), callback);
 }
 
-void AppController::deleteInstallationData(const QJSValue& callback) {
-    answer(this, deleteInstallationData(), callback);
+void QmlController::deleteInstallationData(const QJSValue& callback) {
+    answer(this, _controller.deleteInstallationData(), callback);
 }
 
-void AppController::openVpnSettings(const QJSValue& callback) {
-    answer(this, openVpnSettings(), callback);
+void QmlController::openVpnSettings(const QJSValue& callback) {
+    answer(this, _controller.openVpnSettings(), callback);
 }
 
 } // namespace vell

@@ -441,7 +441,9 @@ case_ipv6_off() {
 case_stale_socket() {
     setup flat
     cli install -d -m 0700 /run/wireguard
-    cli timeout 0.3 socat UNIX-LISTEN:/run/wireguard/VellVPN.sock,unlink-close=0 /dev/null || true
+    # A socket bound by a process that has ended: the file stays and nothing listens on it.
+    cli python3 -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' \
+        /run/wireguard/VellVPN.sock
     cli test -S /run/wireguard/VellVPN.sock || fail "no stale socket"
     start_launcher A
     connect_and_wait A >/dev/null
@@ -456,27 +458,32 @@ case_stale_socket() {
     wait_exit "$A_PID" 35
 }
 
-# Another program makes an interface of the tunnel's name between the stop and the start of a
-# connect (here from within the resolver tool the stop runs): the start fails and the interface
-# is left to its owner.
-case_foreign_interface() {
-    setup flat
+# race_foreign_interface TOOL WHEN: another program makes an interface of the tunnel's name the
+# first time the helper runs TOOL (an absolute path) with arguments matching the pattern WHEN
+# (a pattern of sh's case) after the race is armed; the connect fails and the interface is
+# left to its owner.
+race_foreign_interface() {
+    local tool=$1 when=$2
     cli install -d -m 0700 "$E2E_DIR"
-    cli cp /usr/sbin/resolvconf "$E2E_DIR/resolvconf"
-    cli sh -c 'cat >"$1" && chmod 0755 "$1"' sh "$E2E_DIR/resolvconf-racing" <<SCRIPT
+    cli cp "$tool" "$E2E_DIR/tool"
+    cli cp /usr/bin/ip "$E2E_DIR/ip"
+    cli sh -c 'cat >"$1" && chmod 0755 "$1"' sh "$E2E_DIR/racing" <<SCRIPT
 #!/bin/sh
-if [ "\$1" = -d ] && [ -e $E2E_DIR/race ]; then rm -f $E2E_DIR/race; ip link add VellVPN type bridge; fi
-exec $E2E_DIR/resolvconf "\$@"
+case "\$*" in
+$when) [ -e $E2E_DIR/race ] && rm -f $E2E_DIR/race && $E2E_DIR/ip link add VellVPN type bridge ;;
+esac
+exec $E2E_DIR/tool "\$@"
 SCRIPT
-    cli mount --bind "$E2E_DIR/resolvconf-racing" /usr/sbin/resolvconf
+    cli mount --bind "$E2E_DIR/racing" "$tool"
     start_launcher A
     expect_eq "$(request A '{"operation":"hello"}')" "$OK_DISCONNECTED"
     cli touch "$E2E_DIR/race"
     local reply
     reply=$(request A "$(connect_line)")
     [[ $reply == '{"ok":false,'* ]] || fail "connect over a foreign interface: $reply"
+    cli test -e "$E2E_DIR/race" && fail "the connect did not reach $tool"
     [[ $(cli ip -d link show VellVPN) == *bridge* ]] || fail "the foreign interface was removed"
-    cli test -e /run/vellvpn/VellVPN.conf && fail "the foreign interface was marked as ours"
+    cli test -e /run/vellvpn/VellVPN.link && fail "the foreign interface was recorded as ours"
     cli ip link del VellVPN
     expect_eq "$(request A '{"operation":"disconnect"}')" "$OK_DISCONNECTED"
     close_input A
@@ -484,34 +491,17 @@ SCRIPT
     assert_clean
 }
 
-# Another program makes an interface of the tunnel's name while the start runs, after the
-# configuration file is written and the block loaded (here from within the link tool the start
-# runs): the start fails, the interface is left to its owner, and the rest of the start goes.
+# Between the stop and the start of a connect (from within the resolver tool the stop runs).
+case_foreign_interface() {
+    setup flat
+    race_foreign_interface /usr/sbin/resolvconf '-d*'
+}
+
+# While the start runs, after the configuration file is written and the block loaded (from
+# within the link tool the start runs): what the start had made goes again.
 case_foreign_interface_during_start() {
     setup flat
-    cli install -d -m 0700 "$E2E_DIR"
-    cli cp /usr/sbin/ip "$E2E_DIR/ip"
-    cli sh -c 'cat >"$1" && chmod 0755 "$1"' sh "$E2E_DIR/ip-racing" <<SCRIPT
-#!/bin/sh
-if [ "\$*" = "link add dev VellVPN type wireguard" ] && [ -e $E2E_DIR/race ]; then
-    rm -f $E2E_DIR/race; $E2E_DIR/ip link add VellVPN type bridge
-fi
-exec $E2E_DIR/ip "\$@"
-SCRIPT
-    cli mount --bind "$E2E_DIR/ip-racing" /usr/sbin/ip
-    start_launcher A
-    expect_eq "$(request A '{"operation":"hello"}')" "$OK_DISCONNECTED"
-    cli touch "$E2E_DIR/race"
-    local reply
-    reply=$(request A "$(connect_line)")
-    [[ $reply == '{"ok":false,'* ]] || fail "connect over a foreign interface: $reply"
-    cli test -e "$E2E_DIR/race" && fail "the start did not reach the link tool"
-    [[ $(cli ip -d link show VellVPN) == *bridge* ]] || fail "the foreign interface was removed"
-    cli ip link del VellVPN
-    expect_eq "$(request A '{"operation":"disconnect"}')" "$OK_DISCONNECTED"
-    close_input A
-    wait_exit "$A_PID" 35
-    assert_clean
+    race_foreign_interface /usr/bin/ip '"link add dev VellVPN type wireguard"'
 }
 
 # The real window through first run to connected and back, pressed over its accessibility

@@ -1,9 +1,12 @@
 #include "build_settings.h"
 #include "controller_fixture.h"
+#include "controller_qml.h"
 #include "platform_info.h"
 
 #include <QJSEngine>
 #include <QSignalSpy>
+
+#include <memory>
 
 using namespace vell;
 using namespace vell::test;
@@ -16,9 +19,10 @@ class ControllerQmlTest : public ControllerTest {
 protected:
     void SetUp() override {
         ControllerTest::SetUp();
-        QJSEngine::setObjectOwnership(&controller(), QJSEngine::CppOwnership);
+        qml = std::make_unique<QmlController>(controller());
+        QJSEngine::setObjectOwnership(qml.get(), QJSEngine::CppOwnership);
         engine.globalObject().setProperty(QStringLiteral("controller"),
-                                          engine.newQObject(&controller()));
+                                          engine.newQObject(qml.get()));
         evaluate(
             QStringLiteral("var answers = []; function done(result) { answers.push(result) }"));
     }
@@ -42,6 +46,8 @@ protected:
     }
     int answerCount() { return evaluate(QStringLiteral("answers.length")).toInt(); }
 
+    // Ends after the engine, which holds a reference to it, and before the controller.
+    std::unique_ptr<QmlController> qml;
     QJSEngine engine;
 };
 
@@ -167,7 +173,7 @@ TEST_F(ControllerQmlTest, PropertiesShowTheControllerState) {
 }
 
 TEST_F(ControllerQmlTest, TheCatalogIsAnnouncedOnlyWhenItChanges) {
-    QSignalSpy catalog(&controller(), &AppController::endpointsChanged);
+    QSignalSpy catalog(qml.get(), &QmlController::endpointsChanged);
     startReady();
     EXPECT_EQ(catalog.size(), 1);
     run(controller().refresh());
