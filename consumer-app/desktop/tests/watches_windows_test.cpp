@@ -76,9 +76,10 @@ TEST(RouteWatchWindows, DefaultRouteNoticesOnly) {
 // A default route added through the IP Helper is told. Wine neither adds routes nor sends the
 // IP Helper's change notices, so this runs on Windows only (as an administrator).
 TEST(RouteWatchWindows, AnAddedDefaultRouteIsTold) {
-    if (test::underWine()) GTEST_SKIP() << "Wine sends no route or interface change notices";
     RouteWatch watch;
     QSignalSpy changed(&watch, &RouteWatch::changed);
+    if (test::underWine())
+        GTEST_SKIP() << "Wine's NotifyRouteChange2 and NotifyIpInterfaceChange are stubs";
     MIB_IPFORWARD_ROW2 route = routeTo(0, AF_INET);
     route.InterfaceIndex = 1; // loopback
     route.Metric = 9999;
