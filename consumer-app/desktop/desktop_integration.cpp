@@ -24,7 +24,8 @@ DesktopIntegration::Services DesktopIntegration::defaultServices() {
 DesktopIntegration::DesktopIntegration(AppController& controller, QWindow& window, bool withTray,
                                        Services services, QObject* parent)
     : QObject(parent), _controller(controller), _window(window), _services(std::move(services)),
-      _notifier(_services.channels),
+      _tray(withTray ? std::make_unique<StatusTray>(controller) : nullptr),
+      _notifier(_services.channels, _tray ? &_tray->icon() : nullptr),
       _notices(controller, [this](const QString& title,
                                   const QString& body) { _notifier.notify(title, body); }),
       _sleep(_services.channels) {
@@ -32,8 +33,7 @@ DesktopIntegration::DesktopIntegration(AppController& controller, QWindow& windo
     const auto check = [this] { detached(_controller.checkStatus()); };
     QObject::connect(&_sleep, &SleepWatch::resumed, this, check);
     QObject::connect(&_routes, &RouteWatch::changed, this, check);
-    if (!withTray) return;
-    _tray = std::make_unique<StatusTray>(controller);
+    if (!_tray) return;
     QObject::connect(_tray.get(), &StatusTray::showWindowRequested, this,
                      &DesktopIntegration::showWindow);
     QObject::connect(_tray.get(), &StatusTray::quitRequested, this, [this] { detached(quit()); });
