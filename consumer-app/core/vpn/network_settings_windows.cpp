@@ -1,14 +1,14 @@
+#include "vpn/network_settings_windows.h"
+
 #include "vpn/network_settings.h"
 
 #include <windows.h>
-
-#include <string>
 
 namespace vell {
 
 namespace {
 
-// The Windows directory, without a trailing backslash; empty on failure.
+// The Windows directory; empty on failure.
 std::wstring windowsDirectory() {
     std::wstring directory(MAX_PATH, L'\0');
     UINT length = GetSystemWindowsDirectoryW(directory.data(), static_cast<UINT>(directory.size()));
@@ -18,19 +18,29 @@ std::wstring windowsDirectory() {
         if (length >= directory.size()) return {};
     }
     directory.resize(length);
+    return directory;
+}
+
+std::wstring explorerPath(std::wstring directory) {
     while (!directory.empty() && directory.back() == L'\\')
         directory.pop_back();
-    return directory;
+    return directory.empty() ? std::wstring() : directory + L"\\explorer.exe";
 }
 
 } // namespace
 
+std::wstring networkSettingsCommandLine(std::wstring windowsDirectory) {
+    const std::wstring explorer = explorerPath(std::move(windowsDirectory));
+    if (explorer.empty()) return {};
+    // A Windows path cannot contain a quotation mark, so quoting it whole is exact.
+    return L"\"" + explorer + L"\" ms-settings:network-status";
+}
+
 bool openNetworkSettings() {
     const std::wstring directory = windowsDirectory();
-    if (directory.empty()) return false;
-    const std::wstring explorer = directory + L"\\explorer.exe";
-    // A Windows path cannot contain a quotation mark, so quoting it whole is exact.
-    std::wstring commandLine = L"\"" + explorer + L"\" ms-settings:network-status";
+    const std::wstring explorer = explorerPath(directory);
+    std::wstring commandLine = networkSettingsCommandLine(directory);
+    if (commandLine.empty()) return false;
 
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;

@@ -100,6 +100,7 @@ void ProcessTunnelTransport::_start() {
         _program.isEmpty() ? helperProgramPath(QCoreApplication::applicationDirPath()) : _program);
     _process->setArguments({transport_texts::launcherArgument});
     _process->setStandardErrorFile(QProcess::nullDevice());
+    prepareHelperStart(*_process);
     _lines = std::make_unique<HelperOutput>(*_process);
     _process->start();
 }

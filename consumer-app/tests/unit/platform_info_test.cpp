@@ -1,5 +1,6 @@
 #include "platform_info.h"
 
+#include <QtGlobal>
 #include <gtest/gtest.h>
 
 using namespace vell;
@@ -20,7 +21,11 @@ TEST(PlatformInfo, MembershipPerOperatingSystem) {
 }
 
 TEST(PlatformInfo, ThisBuildTakesTheDesktopHelperPath) {
+#if defined(Q_OS_WIN)
+    EXPECT_EQ(currentOperatingSystem(), OperatingSystem::Windows);
+#else
     EXPECT_EQ(currentOperatingSystem(), OperatingSystem::Linux);
+#endif
     EXPECT_TRUE(isDesktopPlatform());
     EXPECT_TRUE(usesPrivilegedDesktopHelper());
 }

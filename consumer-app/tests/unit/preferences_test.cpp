@@ -98,6 +98,10 @@ TEST_F(PreferencesTest, DamagedFileFailsEverythingAndIsKept) {
 
 // The folder and the file are the user's alone, also when an older build left them wider.
 TEST_F(PreferencesTest, FolderAndFileAreOwnerOnly) {
+#if defined(Q_OS_WIN)
+    GTEST_SKIP() << "Windows keeps them the user's through the ACL the profile folder passes on; "
+                    "Qt's permission bits do not show ACLs";
+#endif
     const QFile::Permissions folderOnly = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                           QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
     const QFile::Permissions fileOnly =
