@@ -12,7 +12,7 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 # What the programs load at run time: the SDK's DLLs, the platform and TLS plugins, the mingw
 # runtime; qt.conf keeps Qt from looking into the prefix it was built for.
 set(VELLVPN_WINDOWS_DLLS
-    Qt6Core.dll Qt6Gui.dll Qt6Network.dll Qt6Concurrent.dll Qt6Test.dll
+    Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll Qt6Network.dll Qt6Concurrent.dll Qt6Test.dll
     libQCoro6Core.dll libQCoro6Network.dll libqt6keychain.dll
     libcrypto-3-x64.dll libssl-3-x64.dll libsodium-23.dll)
 set(VELLVPN_WINDOWS_PLUGINS platforms/qoffscreen.dll platforms/qwindows.dll

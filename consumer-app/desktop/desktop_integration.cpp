@@ -18,23 +18,22 @@ constexpr std::chrono::seconds kDeletionRecheck{1};
 } // namespace
 
 DesktopIntegration::Services DesktopIntegration::defaultServices() {
-    return {QDBusConnection::sessionBus(), QDBusConnection::systemBus(), &QCoreApplication::quit,
-            desktop_texts::kQuitDisconnectLimit};
+    return {DesktopChannels{}, &QCoreApplication::quit, desktop_texts::kQuitDisconnectLimit};
 }
 
 DesktopIntegration::DesktopIntegration(AppController& controller, QWindow& window, bool withTray,
                                        Services services, QObject* parent)
     : QObject(parent), _controller(controller), _window(window), _services(std::move(services)),
-      _notifier(_services.sessionBus),
+      _tray(withTray ? std::make_unique<StatusTray>(controller) : nullptr),
+      _notifier(_services.channels, _tray ? &_tray->icon() : nullptr),
       _notices(controller, [this](const QString& title,
                                   const QString& body) { _notifier.notify(title, body); }),
-      _sleep(_services.systemBus) {
+      _sleep(_services.channels) {
     // checkStatus itself does nothing unless a connection is established.
     const auto check = [this] { detached(_controller.checkStatus()); };
     QObject::connect(&_sleep, &SleepWatch::resumed, this, check);
     QObject::connect(&_routes, &RouteWatch::changed, this, check);
-    if (!withTray) return;
-    _tray = std::make_unique<StatusTray>(controller);
+    if (!_tray) return;
     QObject::connect(_tray.get(), &StatusTray::showWindowRequested, this,
                      &DesktopIntegration::showWindow);
     QObject::connect(_tray.get(), &StatusTray::quitRequested, this, [this] { detached(quit()); });

@@ -25,8 +25,7 @@ class DesktopIntegration : public QObject {
 
 public:
     struct Services {
-        QDBusConnection sessionBus = QDBusConnection::sessionBus();
-        QDBusConnection systemBus = QDBusConnection::systemBus();
+        DesktopChannels channels;
         // Ends the run; the application's quit unless a test stands in.
         std::function<void()> exit;
         std::chrono::milliseconds quitDisconnectLimit;
@@ -48,11 +47,12 @@ private:
     AppController& _controller;
     QWindow& _window;
     Services _services;
+    // Before the notifier, whose messages it shows on Windows.
+    std::unique_ptr<StatusTray> _tray;
     DesktopNotifier _notifier;
     ConnectionNotices _notices;
     SleepWatch _sleep;
     RouteWatch _routes;
-    std::unique_ptr<StatusTray> _tray;
     bool _quitting = false;
 };
 

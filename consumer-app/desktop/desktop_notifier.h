@@ -1,26 +1,33 @@
 #pragma once
 
-#include <QDBusConnection>
+#include "desktop_channels.h"
+
 #include <QObject>
 #include <QString>
+#include <QSystemTrayIcon>
+
+#include <memory>
 
 namespace vell {
 
-// Shows a desktop notification through the freedesktop notification service on the given
-// bus (the session bus by default). Fire and forget: with no service, nothing is shown and
-// nothing fails. Each notice replaces the app's previous one, so they do not pile up.
+// Shows a desktop notification. Fire and forget: with nowhere to show it, nothing is shown and
+// nothing fails. On Linux through the freedesktop notification service on the channels' session
+// bus, each notice replacing the app's previous one, so they do not pile up (the tray is not
+// needed). On Windows as the message of the tray's icon, which the system shows as a toast; no
+// tray, no notices.
 class DesktopNotifier : public QObject {
     Q_OBJECT
 
 public:
-    explicit DesktopNotifier(QDBusConnection bus = QDBusConnection::sessionBus(),
+    explicit DesktopNotifier(const DesktopChannels& channels = {}, QSystemTrayIcon* tray = nullptr,
                              QObject* parent = nullptr);
+    ~DesktopNotifier() override;
 
     void notify(const QString& title, const QString& body);
 
 private:
-    QDBusConnection _bus;
-    uint _lastId = 0;
+    struct Native;
+    std::unique_ptr<Native> _native;
 };
 
 } // namespace vell

@@ -19,21 +19,28 @@ constexpr int kDefaultTimeout = -1;
 
 } // namespace
 
-DesktopNotifier::DesktopNotifier(QDBusConnection bus, QObject* parent)
-    : QObject(parent), _bus(std::move(bus)) {}
+struct DesktopNotifier::Native {
+    QDBusConnection bus;
+    uint lastId = 0;
+};
+
+DesktopNotifier::DesktopNotifier(const DesktopChannels& channels, QSystemTrayIcon*, QObject* parent)
+    : QObject(parent), _native(std::make_unique<Native>(Native{channels.sessionBus})) {}
+
+DesktopNotifier::~DesktopNotifier() = default;
 
 void DesktopNotifier::notify(const QString& title, const QString& body) {
-    if (!_bus.isConnected()) return;
+    if (!_native->bus.isConnected()) return;
     QDBusMessage call =
         QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     // Servers may read the body as markup; the status message comes from outside.
-    call << QString::fromUtf8(desktop_texts::kNotificationApp) << _lastId << QString() << title
-         << body.toHtmlEscaped() << QStringList() << QVariantMap() << kDefaultTimeout;
-    auto* watcher = new QDBusPendingCallWatcher(_bus.asyncCall(call), this);
+    call << QString::fromUtf8(desktop_texts::kNotificationApp) << _native->lastId << QString()
+         << title << body.toHtmlEscaped() << QStringList() << QVariantMap() << kDefaultTimeout;
+    auto* watcher = new QDBusPendingCallWatcher(_native->bus.asyncCall(call), this);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, this,
                      [this](QDBusPendingCallWatcher* answered) {
                          const QDBusPendingReply<uint> reply = *answered;
-                         if (reply.isValid()) _lastId = reply.value();
+                         if (reply.isValid()) _native->lastId = reply.value();
                          answered->deleteLater();
                      });
 }

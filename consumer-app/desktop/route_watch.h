@@ -1,15 +1,16 @@
 #pragma once
 
 #include <QObject>
-#include <QSocketNotifier>
 
 #include <memory>
 
 namespace vell {
 
-// Tells when the system's default network may have changed: a default route of the main table
-// came or went, or a link went up or down (the kernel drops a link's routes silently). A burst
-// of such news read at once is told once. On Linux it listens to the kernel's routing messages.
+// Tells when the system's default network may have changed: a default route came or went, or a
+// network interface changed. A burst of such news is told once. On Linux it listens to the
+// kernel's routing messages (default routes of the main table, links going up or down: the
+// kernel drops a link's routes silently); on Windows to the IP Helper's notices of default
+// routes and interfaces.
 class RouteWatch : public QObject {
     Q_OBJECT
 
@@ -21,10 +22,8 @@ signals:
     void changed();
 
 private:
-    void _read();
-
-    int _socket = -1;
-    std::unique_ptr<QSocketNotifier> _notifier;
+    struct Native;
+    std::unique_ptr<Native> _native;
 };
 
 } // namespace vell

@@ -1,5 +1,7 @@
 #include "route_watch.h"
 
+#include <QSocketNotifier>
+
 #include <linux/if.h>
 #include <linux/netlink.h>
 #include <linux/rtnetlink.h>
@@ -81,35 +83,15 @@ bool anyMatters(const char* data, std::size_t size) {
     return found;
 }
 
-} // namespace
-
-RouteWatch::RouteWatch(QObject* parent) : QObject(parent) {
-    _socket = ::socket(AF_NETLINK, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_ROUTE);
-    if (_socket < 0) return;
-    sockaddr_nl address{};
-    address.nl_family = AF_NETLINK;
-    address.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_ROUTE | RTMGRP_IPV6_ROUTE;
-    if (::bind(_socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
-        ::close(_socket);
-        _socket = -1;
-        return;
-    }
-    _notifier = std::make_unique<QSocketNotifier>(_socket, QSocketNotifier::Read);
-    QObject::connect(_notifier.get(), &QSocketNotifier::activated, this, &RouteWatch::_read);
-}
-
-RouteWatch::~RouteWatch() {
-    _notifier.reset();
-    if (_socket >= 0) ::close(_socket);
-}
-
-void RouteWatch::_read() {
+// Reads what has arrived; whether any of it matters. Only the kernel speaks for the routing
+// table; another process may send here too.
+bool readNews(int socket) {
     std::array<char, 16384> buffer;
     bool news = false;
     while (true) {
         sockaddr_nl sender{};
         socklen_t senderSize = sizeof(sender);
-        const ssize_t received = ::recvfrom(_socket, buffer.data(), buffer.size(), 0,
+        const ssize_t received = ::recvfrom(socket, buffer.data(), buffer.size(), 0,
                                             reinterpret_cast<sockaddr*>(&sender), &senderSize);
         if (received < 0) {
             // ENOBUFS: news was lost, so something may have changed.
@@ -117,11 +99,38 @@ void RouteWatch::_read() {
             if (errno == EINTR || errno == ENOBUFS) continue;
             break;
         }
-        // Only the kernel speaks for the routing table; another process may send here too.
         if (senderSize != sizeof(sender) || sender.nl_pid != 0) continue;
         news = anyMatters(buffer.data(), static_cast<std::size_t>(received)) || news;
     }
-    if (news) emit changed();
+    return news;
 }
+
+} // namespace
+
+struct RouteWatch::Native {
+    int socket = -1;
+    std::unique_ptr<QSocketNotifier> notifier;
+
+    ~Native() {
+        notifier.reset();
+        if (socket >= 0) ::close(socket);
+    }
+};
+
+RouteWatch::RouteWatch(QObject* parent) : QObject(parent), _native(std::make_unique<Native>()) {
+    const int socket = ::socket(AF_NETLINK, SOCK_RAW | SOCK_NONBLOCK | SOCK_CLOEXEC, NETLINK_ROUTE);
+    if (socket < 0) return;
+    _native->socket = socket;
+    sockaddr_nl address{};
+    address.nl_family = AF_NETLINK;
+    address.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_ROUTE | RTMGRP_IPV6_ROUTE;
+    if (::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) return;
+    _native->notifier = std::make_unique<QSocketNotifier>(socket, QSocketNotifier::Read);
+    QObject::connect(_native->notifier.get(), &QSocketNotifier::activated, this, [this, socket] {
+        if (readNews(socket)) emit changed();
+    });
+}
+
+RouteWatch::~RouteWatch() = default;
 
 } // namespace vell

@@ -3,20 +3,13 @@
 #include "desktop_texts.h"
 
 #include <QDeadlineTimer>
-#include <QLocalSocket>
 #include <QThread>
-
-#include <cstring>
 
 namespace vell {
 
 namespace {
 
 constexpr std::chrono::milliseconds kRetryPause{50};
-
-int milliseconds(std::chrono::milliseconds value) {
-    return static_cast<int>(value.count());
-}
 
 } // namespace
 
@@ -41,8 +34,9 @@ SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds limit) {
         // A second instance beside this one would fight it over the machine's one broker.
         if (_lock.error() != QLockFile::LockFailedError) return Claim::unusable;
         // The other instance may hold the lock but not listen yet: ask again until the limit.
-        if (_askToShow(std::min(desktop_texts::kInstanceConnectLimit,
-                                std::chrono::milliseconds(deadline.remainingTime()))))
+        if (askToShow(_place.serverName,
+                      std::min(desktop_texts::kInstanceConnectLimit,
+                               std::chrono::milliseconds(deadline.remainingTime()))))
             return Claim::handedOver;
         if (deadline.hasExpired()) return Claim::unanswered;
         QThread::msleep(static_cast<unsigned long>(kRetryPause.count()));
@@ -50,36 +44,9 @@ SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds limit) {
 }
 
 void SingleInstance::_listen() {
-    // Whatever is at the name now was left by an instance that is gone: the lock says so.
-    QLocalServer::removeServer(_place.serverName);
-    _server = std::make_unique<QLocalServer>();
-    _server->setSocketOptions(QLocalServer::UserAccessOption);
-    QObject::connect(_server.get(), &QLocalServer::newConnection, this, &SingleInstance::_accept);
-    _server->listen(_place.serverName);
-}
-
-bool SingleInstance::_askToShow(std::chrono::milliseconds limit) {
-    QLocalSocket socket;
-    socket.connectToServer(_place.serverName);
-    if (!socket.waitForConnected(milliseconds(limit))) return false;
-    socket.write(desktop_texts::kShowRequest);
-    const bool sent = socket.waitForBytesWritten(milliseconds(limit));
-    socket.disconnectFromServer();
-    return sent;
-}
-
-void SingleInstance::_accept() {
-    while (QLocalSocket* socket = _server->nextPendingConnection()) {
-        QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        QObject::connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            // Only the one request counts; anything longer or different is dropped unread.
-            const qint64 size = static_cast<qint64>(std::strlen(desktop_texts::kShowRequest));
-            if (socket->bytesAvailable() < size) return;
-            const QByteArray request = socket->read(size);
-            socket->disconnectFromServer();
-            if (request == desktop_texts::kShowRequest) emit showRequested();
-        });
-    }
+    _listener = std::make_unique<InstanceListener>(_place.serverName);
+    QObject::connect(_listener.get(), &InstanceListener::showRequested, this,
+                     &SingleInstance::showRequested);
 }
 
 } // namespace vell

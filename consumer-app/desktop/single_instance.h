@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QLocalServer>
+#include "instance_listener.h"
+
 #include <QLockFile>
 #include <QObject>
 #include <QString>
@@ -47,12 +48,10 @@ signals:
 
 private:
     void _listen();
-    bool _askToShow(std::chrono::milliseconds limit);
-    void _accept();
 
     InstancePlace _place;
     QLockFile _lock;
-    std::unique_ptr<QLocalServer> _server;
+    std::unique_ptr<InstanceListener> _listener;
 };
 
 } // namespace vell

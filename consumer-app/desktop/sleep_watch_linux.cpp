@@ -2,15 +2,16 @@
 
 namespace vell {
 
-SleepWatch::SleepWatch(QDBusConnection bus, QObject* parent) : QObject(parent) {
+struct SleepWatch::Native {};
+
+SleepWatch::SleepWatch(const DesktopChannels& channels, QObject* parent) : QObject(parent) {
+    QDBusConnection bus = channels.systemBus;
     if (!bus.isConnected()) return;
     bus.connect(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
                 QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"),
                 this, SLOT(_prepareForSleep(bool)));
 }
 
-void SleepWatch::_prepareForSleep(bool sleeping) {
-    if (!sleeping) emit resumed();
-}
+SleepWatch::~SleepWatch() = default;
 
 } // namespace vell

@@ -24,6 +24,9 @@ public:
     // Whether the desktop shows tray icons; without one the app has no tray.
     static bool available();
 
+    // The icon itself, whose messages are the notices on Windows.
+    QSystemTrayIcon& icon() { return _icon; }
+
 signals:
     void showWindowRequested();
     void quitRequested();

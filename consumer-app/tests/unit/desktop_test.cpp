@@ -325,7 +325,7 @@ protected:
 };
 
 TEST_F(WakeTest, OnlyTheLoginManagersWakeUpCounts) {
-    SleepWatch watch(_system);
+    SleepWatch watch({_bus, _system});
     QSignalSpy resumed(&watch, &SleepWatch::resumed);
     settle();
     prepareForSleep(_login, true);
@@ -342,7 +342,7 @@ TEST_F(WakeTest, AWakeUpChecksTheConnectionAtOnce) {
     QWindow window;
     int exits = 0;
     DesktopIntegration desktop(controller(), window, false,
-                               {_bus, _system, [&] { ++exits; }, std::chrono::milliseconds(300)});
+                               {{_bus, _system}, [&] { ++exits; }, std::chrono::milliseconds(300)});
     settle();
     adapter.calls.clear();
     prepareForSleep(_login, false);
@@ -364,14 +364,15 @@ TEST_F(WakeTest, QuitDisconnectsFirstAndWaitsBoundedly) {
     startReady();
     QWindow window;
     int exits = 0;
-    DesktopIntegration desktop(controller(), window, false,
-                               {_bus, _system, [&] { ++exits; }, std::chrono::milliseconds(1000)});
+    DesktopIntegration desktop(
+        controller(), window, false,
+        {{_bus, _system}, [&] { ++exits; }, std::chrono::milliseconds(1000)});
     run(desktop.quit());
     EXPECT_EQ(exits, 1);
     EXPECT_FALSE(adapter.calls.contains("disconnect"));
 
     DesktopIntegration again(controller(), window, false,
-                             {_bus, _system, [&] { ++exits; }, std::chrono::milliseconds(1000)});
+                             {{_bus, _system}, [&] { ++exits; }, std::chrono::milliseconds(1000)});
     establish("vpn-gaming-sg");
     adapter.hold("disconnect");
     auto quitting = again.quit();
@@ -384,7 +385,7 @@ TEST_F(WakeTest, QuitDisconnectsFirstAndWaitsBoundedly) {
     EXPECT_EQ(controller().status().phase, VpnPhase::disconnected);
 
     DesktopIntegration stuck(controller(), window, false,
-                             {_bus, _system, [&] { ++exits; }, std::chrono::milliseconds(300)});
+                             {{_bus, _system}, [&] { ++exits; }, std::chrono::milliseconds(300)});
     establish("vpn-gaming-sg");
     adapter.hold("disconnect");
     run(stuck.quit());
@@ -397,7 +398,7 @@ TEST_F(WakeTest, ShowWindowBringsItBackFromHiddenOrMinimised) {
     startReady();
     QWindow window;
     DesktopIntegration desktop(controller(), window, false,
-                               {_bus, _system, [] {}, std::chrono::milliseconds(300)});
+                               {{_bus, _system}, [] {}, std::chrono::milliseconds(300)});
     desktop.showWindow();
     EXPECT_TRUE(window.isVisible());
     window.showMinimized();
@@ -419,7 +420,7 @@ TEST_F(WakeTest, TheIntegrationsTrayShowsTheWindowAndQuits) {
     QWindow window;
     int exits = 0;
     DesktopIntegration desktop(controller(), window, true,
-                               {_bus, _system, [&] { ++exits; }, std::chrono::milliseconds(300)});
+                               {{_bus, _system}, [&] { ++exits; }, std::chrono::milliseconds(300)});
     const QString item = registeredItem();
     click(item, "Show window");
     EXPECT_TRUE(waitFor([&] { return window.isVisible(); }));

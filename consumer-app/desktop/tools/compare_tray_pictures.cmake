@@ -1,0 +1,22 @@
+# Draws the tray's pictures afresh and fails unless they are exactly the ones kept in the sources
+# for the Windows build; run `tray_pictures consumer-app/desktop/tray` to renew them.
+file(REMOVE_RECURSE ${FRESH})
+file(MAKE_DIRECTORY ${FRESH})
+execute_process(COMMAND ${TOOL} ${FRESH} RESULT_VARIABLE drawn)
+if(NOT drawn EQUAL 0)
+    message(FATAL_ERROR "tray_pictures failed: ${drawn}")
+endif()
+file(GLOB fresh RELATIVE ${FRESH} ${FRESH}/*.png)
+file(GLOB kept RELATIVE ${KEPT} ${KEPT}/*.png)
+list(SORT fresh)
+list(SORT kept)
+if(NOT fresh STREQUAL kept)
+    message(FATAL_ERROR "the kept tray pictures are not the drawn ones: ${kept} against ${fresh}")
+endif()
+foreach(name IN LISTS fresh)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${FRESH}/${name} ${KEPT}/${name}
+        RESULT_VARIABLE differs)
+    if(differs)
+        message(FATAL_ERROR "${name} differs from the picture drawn now")
+    endif()
+endforeach()
