@@ -52,6 +52,8 @@ check_tools() {
         command -v "$tool" >/dev/null || missing+=("$tool")
     done
     [ -d /usr/include/nlohmann ] || missing+=("nlohmann-json3-dev")
+    # The Windows qtshadertools is configured with the host's shader baker.
+    [ -d /usr/lib/x86_64-linux-gnu/cmake/Qt6ShaderToolsTools ] || missing+=("qt6-shadertools-dev")
     ((${#missing[@]} == 0)) || fail "missing tools: ${missing[*]} (./dev deps installs them)"
 }
 
