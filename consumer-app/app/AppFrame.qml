@@ -6,14 +6,14 @@ import VellVPN
 DeletionOverlay {
     id: frame
 
-    property var controller
+    required property AppController controller
     readonly property alias shell: shell
     property alias homePage: shell.homePage
     property alias locationsPage: shell.locationsPage
     property alias settingsPage: shell.settingsPage
     property alias onboardingPage: shell.onboardingPage
 
-    deleting: controller.deleting
+    deleting: controller.access.deleting
     // Text without a style of its own takes the theme's colour anywhere in the window, the
     // deletion layer included (the toolkit's default is black in either theme).
     palette.windowText: Theme.colors.onSurface

@@ -3,45 +3,26 @@ import QtQuick.Layouts
 import VellVPN
 import "pages.js" as Pages
 
-// The shell: chooses what the window shows from the controller's state (start-up view,
-// disclosure, onboarding or the three main pages), lays out the navigation for the window's
-// width, refreshes when the window becomes active again and owns the main button's decision.
+// The shell: lays out what the controller's shell state says the window shows (start-up view,
+// disclosure, onboarding or the three main pages) and the navigation for the window's width,
+// refreshes when the window becomes active again and passes the main button to the controller.
 Item {
     id: root
 
-    property var controller
+    required property AppController controller
     // The selected main page: 0 Home, 1 Locations, 2 Settings. Lives as long as the window.
     property int _pageIndex: 0
-    // The pages in the shell's slots; the QML tests put simple pages of their own in them. The
-    // screens need their controller when they are built, before a Binding could give it, so they
-    // take it from the shell's scope (which qmllint of Qt 6.4 cannot follow into a Component, and
-    // a bound component cannot be built by a Loader).
-    property Component homePage: Component {
-        HomeScreen {
-            controller: root.controller // qmllint disable unqualified
-        }
-    }
-    property Component locationsPage: Component {
-        LocationsScreen {
-            controller: root.controller // qmllint disable unqualified
-        }
-    }
-    property Component settingsPage: Component {
-        SettingsScreen {
-            controller: root.controller // qmllint disable unqualified
-        }
-    }
-    property Component onboardingPage: Component {
-        OnboardingScreen {}
-    }
+    // The pages in the shell's slots; the QML tests put simple pages of their own in them.
+    property Component homePage: home
+    property Component locationsPage: locations
+    property Component settingsPage: settings
+    property Component onboardingPage: onboarding
 
     readonly property bool _desktop: controller.isDesktopPlatform
     readonly property bool wide: _desktop && width >= ShellTexts.wideFrom
-    readonly property bool navigation: controller.initialized && controller.persona !== ""
-    // What the window shows, in the order the conditions are tried.
-    readonly property string content: !controller.initialized ? "startup"
-                                      : !controller.disclosureAccepted && !controller.consentDeferred ? "disclosure"
-                                      : controller.persona === "" ? "onboarding" : "main"
+    readonly property bool navigation: controller.shell.navigation
+    // What the window shows: a ShellState content.
+    readonly property int content: controller.shell.content
     // Where the window's messages float: the content beside the rail and above the bottom bar.
     readonly property Item messageArea: area
     readonly property var destinations: [
@@ -56,22 +37,12 @@ Item {
     // so a start fetches the catalog once.
     property bool _leftAfterStart: false
 
-    // The main button: disconnects an established connection or stops an attempt; otherwise
-    // connects, first asking for consent on the privacy page when it is missing. Does nothing
-    // while installation data is deleted.
+    // The main button; when consent is missing, it is asked on the privacy page, then the
+    // connection starts.
     function _toggle() {
         const c = root.controller;
-        if (c.deleting)
-            return;
-        if (c.statusEstablished || c.busy) {
-            c.disconnect(null);
-            return;
-        }
-        if (c.disclosureAccepted) {
-            c.connect(null);
-            return;
-        }
-        SettingsPages.askConsent(root, c, () => c.connect(null));
+        if (!c.toggle())
+            SettingsPages.askConsent(root, c, () => c.connect(null));
     }
 
     // The window became active again.
@@ -82,7 +53,8 @@ Item {
     // The window was left (false) or became active (true).
     function _activeChanged(active) {
         if (!active) {
-            root._leftAfterStart = root.controller.initialized && !root.controller.loading;
+            root._leftAfterStart = root.controller.choices.initialized
+                                   && !root.controller.catalog.loading;
             return;
         }
         if (root._leftAfterStart)
@@ -137,14 +109,15 @@ Item {
                     anchors.top: parent.top
                     anchors.bottom: parent.bottom
                     anchors.horizontalCenter: parent.horizontalCenter
-                    width: root._desktop ? Math.min(area.width, root.controller.persona === ""
+                    width: root._desktop ? Math.min(area.width, root.controller.choices.persona
+                                                                === ChoicesState.Unchosen
                                                                 ? ShellTexts.widthBeforeOnboarding
                                                                 : ShellTexts.widthAfterOnboarding)
                                          : area.width
 
                     ColumnLayout {
                         objectName: "startup-view"
-                        visible: root.content === "startup"
+                        visible: root.content === ShellState.Startup
                         anchors.centerIn: parent
                         spacing: 24
 
@@ -164,43 +137,46 @@ Item {
                     Loader {
                         objectName: "disclosure-slot"
                         anchors.fill: parent
-                        active: root.content === "disclosure"
+                        active: root.content === ShellState.Disclosure
                         sourceComponent: PrivacyDisclosure {
                             consentMode: true
                             accept: done => root.controller.acceptDisclosure(done)
                             decline: () => root.controller.deferConsent()
                         }
                     }
-                    Loader {
-                        id: onboarding
+                    PageSlot {
+                        id: onboardingSlot
                         objectName: "onboarding-slot"
                         anchors.fill: parent
-                        active: root.content === "onboarding"
-                        sourceComponent: root.onboardingPage
+                        active: root.content === ShellState.Onboarding
+                        page: root.onboardingPage
                     }
                     StackLayout {
                         objectName: "main-pages"
                         anchors.fill: parent
-                        visible: root.content === "main"
+                        visible: root.content === ShellState.Main
                         currentIndex: root._pageIndex
 
-                        Loader {
-                            id: home
+                        PageSlot {
+                            id: homeSlot
                             objectName: "home-slot"
-                            active: root.content === "main"
-                            sourceComponent: root.homePage
+                            active: root.content === ShellState.Main
+                            page: root.homePage
+                            properties: ({ controller: root.controller })
                         }
-                        Loader {
-                            id: locations
+                        PageSlot {
+                            id: locationsSlot
                             objectName: "locations-slot"
-                            active: root.content === "main"
-                            sourceComponent: root.locationsPage
+                            active: root.content === ShellState.Main
+                            page: root.locationsPage
+                            properties: ({ controller: root.controller })
                         }
-                        Loader {
-                            id: settings
+                        PageSlot {
+                            id: settingsSlot
                             objectName: "settings-slot"
-                            active: root.content === "main"
-                            sourceComponent: root.settingsPage
+                            active: root.content === ShellState.Main
+                            page: root.settingsPage
+                            properties: ({ controller: root.controller })
                         }
                     }
                 }
@@ -219,27 +195,24 @@ Item {
         }
     }
 
-    // What the shell hands to the screens in its slots.
-    Binding {
-        when: home.item !== null
-        target: home.item
-        property: "controller"
-        value: root.controller
+    Component {
+        id: home
+        HomeScreen {}
     }
-    Binding {
-        when: locations.item !== null
-        target: locations.item
-        property: "controller"
-        value: root.controller
+    Component {
+        id: locations
+        LocationsScreen {}
     }
-    Binding {
-        when: settings.item !== null
-        target: settings.item
-        property: "controller"
-        value: root.controller
+    Component {
+        id: settings
+        SettingsScreen {}
+    }
+    Component {
+        id: onboarding
+        OnboardingScreen {}
     }
     Connections {
-        target: home.item
+        target: homeSlot.item
         ignoreUnknownSignals: true
         function onChooseLocation() {
             root._pageIndex = 1;
@@ -250,7 +223,7 @@ Item {
     }
     // The first-run form: its choice is stored, then Home is selected.
     Connections {
-        target: onboarding.item
+        target: onboardingSlot.item
         ignoreUnknownSignals: true
         function onSubmit(persona, done) {
             const host = Pages.snackBarHostOf(root);
@@ -263,7 +236,7 @@ Item {
         }
     }
     Connections {
-        target: locations.item
+        target: locationsSlot.item
         ignoreUnknownSignals: true
         function onSelected() {
             root._pageIndex = 0;

@@ -9,7 +9,7 @@ import VellVPN
 ApplicationWindow {
     id: app
 
-    property var controller
+    required property AppController controller
     property bool closeHides: false
     property bool _closeAfterDeletion: false
 
@@ -27,7 +27,7 @@ ApplicationWindow {
             app.hide();
             return;
         }
-        if (!app.controller.deleting)
+        if (!app.controller.access.deleting)
             return;
         close.accepted = false;
         app._closeAfterDeletion = true;
@@ -44,14 +44,20 @@ ApplicationWindow {
     Binding {
         target: Theme
         property: "appearance"
-        value: app.controller.appearanceName
+        value: app.controller.choices.appearanceName
     }
     Connections {
-        target: app.controller
-        function onChanged() {
-            if (app._closeAfterDeletion && !app.controller.deleting)
-                Qt.callLater(app.close);
+        target: app.controller.access
+        function onDeletingChanged() {
+            if (app._closeAfterDeletion && !app.controller.access.deleting)
+                closeLater.start();
         }
+    }
+    // Closes once the deletion's announcement has been delivered.
+    Timer {
+        id: closeLater
+        interval: 0
+        onTriggered: app.close()
     }
 
     AppFrame {

@@ -22,16 +22,9 @@ AppController::AppController(LocalPreferences& preferences, ApiEndpointRepositor
     : QObject(parent), _preferences(preferences), _repository(repository), _adapter(adapter),
       _client(client) {}
 
-std::optional<Endpoint> AppController::selected() const {
-    if (!_selectedEndpointId) return std::nullopt;
-    for (const Endpoint& endpoint : _endpoints)
-        if (endpoint.id == *_selectedEndpointId) return endpoint;
-    return std::nullopt;
-}
-
 bool AppController::busy() const {
-    if (_deleting || _repairs > 0 || _runningOperation == _connectionGeneration) return true;
-    switch (_status.phase) {
+    if (deleting() || _repairs > 0 || _runningOperation == _connectionGeneration) return true;
+    switch (status().phase) {
     case VpnPhase::awaitingPermission:
     case VpnPhase::connecting:
     case VpnPhase::switching:
@@ -45,9 +38,23 @@ bool AppController::busy() const {
     return false;
 }
 
+ShellState::MainAction AppController::mainAction() const {
+    return ShellState::mainActionOf(
+        {deleting(), status().isEstablished(), busy(), disclosureAccepted()});
+}
+
 void AppController::_setStatus(VpnStatus status) {
-    _status = std::move(status);
+    _connection.setStatus(std::move(status));
     _statusStep = publication::count();
+}
+
+void AppController::_announce() {
+    _connection.setBusy(busy());
+    _choices.publish();
+    _catalog.publish();
+    _access.publish();
+    _connection.publish();
+    _shell.follow(_choices);
 }
 
 void AppController::_endOperation(quint64 generation) {
@@ -59,7 +66,7 @@ void AppController::_endOperation(quint64 generation) {
 
 QCoro::Task<> AppController::initialize() {
     // A second call, also one made while the first still runs, does nothing.
-    if (_initialized || _initializing) co_return;
+    if (initialized() || _initializing) co_return;
     _initializing = true;
     bool failed = false;
     try {
@@ -72,36 +79,37 @@ QCoro::Task<> AppController::initialize() {
             });
 
         const StoredPreferences stored = co_await _preferences.load();
-        _appearance = storedChoice<AppAppearance>(kAppearanceNames, stored.appearance)
-                          .value_or(AppAppearance::system);
-        _persona = storedChoice<Persona>(kPersonaNames, stored.persona);
+        _choices.setAppearance(storedChoice<AppAppearance>(kAppearanceNames, stored.appearance)
+                                   .value_or(AppAppearance::system));
+        _choices.setPersona(storedChoice<Persona>(kPersonaNames, stored.persona));
         // A connection reported while loading has already chosen the location.
-        if (!_selectedEndpointId) {
+        if (!selectedEndpointId()) {
             if (stored.endpoint)
-                _selectedEndpointId = stored.endpoint;
-            else if (_persona)
-                _selectedEndpointId = suggestedEndpointId(*_persona);
+                _catalog.select(stored.endpoint);
+            else if (persona())
+                _catalog.select(suggestedEndpointId(*persona()));
         }
-        _disclosureAccepted = stored.disclosureVersion == controller_texts::disclosureVersion;
+        _choices.setDisclosureAccepted(stored.disclosureVersion ==
+                                       controller_texts::disclosureVersion);
 
         const VpnStatus current = co_await _adapter.getStatus();
         // A connected report without a handshake is not a connection.
         if (current.phase != VpnPhase::connected || current.handshakeAt) _setStatus(current);
 
         // No tunnel runs for a user who has not accepted the current disclosure.
-        if (!_disclosureAccepted && _status.phase != VpnPhase::disconnected) {
+        if (!disclosureAccepted() && status().phase != VpnPhase::disconnected) {
             co_await _adapter.disconnect();
             const VpnStatus after = co_await _adapter.getStatus();
             _setStatus(after);
         }
-        _initialized = true;
+        _choices.setInitialized(true);
         _announce();
         co_await refresh();
     } catch (...) {
         failed = true;
     }
-    if (failed) _loadError = controller_texts::settingsFailed;
-    _initialized = true;
+    if (failed) _catalog.setLoadError(controller_texts::settingsFailed);
+    _choices.setInitialized(true);
     _initializing = false;
     _announce();
 }
@@ -110,72 +118,72 @@ void AppController::_applyStatusEvent(const VpnStatus& event) {
     // Published before the controller's own last step, it is older news than that step.
     if (publication::delivered() <= _statusStep) return;
     if (event.phase == VpnPhase::connected && !event.handshakeAt) return;
-    _status = event;
+    _connection.setStatus(event);
     // Every poll reports the connection again; the stored choice is written only when it moves.
     if (event.phase == VpnPhase::connected && event.endpointId &&
-        event.endpointId != _selectedEndpointId) {
-        _selectedEndpointId = event.endpointId;
+        event.endpointId != selectedEndpointId()) {
+        _catalog.select(event.endpointId);
         detached(_preferences.save(preference_keys::endpoint, *event.endpointId));
     }
     _announce();
 }
 
 QCoro::Task<> AppController::refresh() {
-    if (!_disclosureAccepted || _loading || _deleting) co_return;
+    if (!disclosureAccepted() || loading() || deleting()) co_return;
     const quint64 generation = _catalogGeneration;
     const auto current = [this, generation] {
-        return generation == _catalogGeneration && !_deleting;
+        return generation == _catalogGeneration && !deleting();
     };
-    _loading = true;
-    _loadError.reset();
+    _catalog.setLoading(true);
+    _catalog.setLoadError(std::nullopt);
     _announce();
 
     std::optional<QString> failure;
     try {
         const QList<Endpoint> fetched = co_await _repository.fetch();
         if (current()) {
-            _endpoints = fetched;
-            if (!_selectedEndpointId && _persona)
-                _selectedEndpointId = suggestedEndpointId(*_persona);
+            _catalog.setEndpoints(fetched);
+            if (!selectedEndpointId() && persona())
+                _catalog.select(suggestedEndpointId(*persona()));
         }
     } catch (const ApiException& error) {
         failure = error.message;
     } catch (...) {
         failure = controller_texts::locationsFailed;
     }
-    if (failure && current()) _loadError = failure;
-    if (generation == _catalogGeneration) _loading = false;
+    if (failure && current()) _catalog.setLoadError(failure);
+    if (generation == _catalogGeneration) _catalog.setLoading(false);
     _announce();
 }
 
 QCoro::Task<> AppController::select(Endpoint endpoint) {
-    const bool wasEstablished = _status.isEstablished();
+    const bool wasEstablished = status().isEstablished();
     if (busy()) co_return;
     if (wasEstablished) {
         co_await disconnect();
-        if (_status.phase != VpnPhase::disconnected) co_return;
+        if (status().phase != VpnPhase::disconnected) co_return;
     }
-    _selectedEndpointId = endpoint.id;
+    _catalog.select(endpoint.id);
     co_await _preferences.save(preference_keys::endpoint, endpoint.id);
     _announce();
     if (wasEstablished) co_await connect(true);
 }
 
 QCoro::Task<> AppController::completeOnboarding(Persona persona) {
-    const std::optional<Persona> previous = _persona;
-    const std::optional<QString> previousSelection = _selectedEndpointId;
-    _persona = persona;
+    const std::optional<Persona> previous = this->persona();
+    const std::optional<QString> previousSelection = selectedEndpointId();
+    _choices.setPersona(persona);
     // The first onboarding starts at the suggestion; a later change of use keeps the location.
-    if (!previous || !_selectedEndpointId) _selectedEndpointId = suggestedEndpointId(persona);
-    const QString endpointId = *_selectedEndpointId;
+    if (!previous || !selectedEndpointId()) _catalog.select(suggestedEndpointId(persona));
+    const QString endpointId = *selectedEndpointId();
     try {
         co_await _preferences.save(preference_keys::persona, personaName(persona));
         co_await _preferences.save(preference_keys::endpoint, endpointId);
     } catch (...) {
         // Left in memory, the unstored choice would reach the screens with the next unrelated
         // announcement.
-        _persona = previous;
-        _selectedEndpointId = previousSelection;
+        _choices.setPersona(previous);
+        _catalog.select(previousSelection);
         throw;
     }
     _announce();
@@ -184,21 +192,21 @@ QCoro::Task<> AppController::completeOnboarding(Persona persona) {
 QCoro::Task<> AppController::acceptDisclosure() {
     co_await _preferences.save(preference_keys::disclosureVersion,
                                controller_texts::disclosureVersion);
-    _disclosureAccepted = true;
-    _consentDeferred = false;
+    _choices.setDisclosureAccepted(true);
+    _choices.setConsentDeferred(false);
     _announce();
     co_await refresh();
 }
 
 void AppController::deferConsent() {
-    _consentDeferred = true;
+    _choices.setConsentDeferred(true);
     _announce();
 }
 
 QCoro::Task<> AppController::setAppearance(AppAppearance appearance) {
-    if (_deleting || appearance == _appearance) co_return;
+    if (deleting() || appearance == this->appearance()) co_return;
     co_await _preferences.save(preference_keys::appearance, vell::appearanceName(appearance));
-    _appearance = appearance;
+    _choices.setAppearance(appearance);
     _announce();
 }
 

@@ -1,14 +1,19 @@
 #pragma once
 
+#include "access_state.h"
 #include "api/control_plane.h"
 #include "api/endpoint_repository.h"
+#include "catalog_state.h"
 #include "channels/broadcast.h"
+#include "choices_state.h"
+#include "connection_state.h"
 #include "models/appearance.h"
 #include "models/endpoint.h"
 #include "models/persona.h"
 #include "models/vpn_status.h"
 #include "security/preferences.h"
 #include "shared_step.h"
+#include "shell_state.h"
 #include "vpn/vpn_adapter.h"
 
 #include <QCoroTask>
@@ -21,10 +26,11 @@
 
 namespace vell {
 
-// Holds everything the screens show and performs every user action. One instance per run; the
-// views observe changed() and read the accessors. Every operation runs on the event loop and
-// interleaves with the others only at its waits; the two generation numbers let a newer
-// operation win over an older one that is still waiting.
+// Performs every user action and owns what the screens show, in a few observed parts: the
+// connection, the catalog and selection, the choices and consent, the access actions and the
+// shell. One instance per run. Every operation runs on the event loop and interleaves with the
+// others only at its waits; the two generation numbers let a newer operation win over an older
+// one that is still waiting. The parts announce their changes at the controller's own steps.
 class AppController : public QObject {
     Q_OBJECT
 
@@ -32,29 +38,37 @@ public:
     AppController(LocalPreferences& preferences, ApiEndpointRepository& repository,
                   VpnAdapter& adapter, ControlPlaneClient& client, QObject* parent = nullptr);
 
-    bool initialized() const { return _initialized; }
-    bool loading() const { return _loading; }
-    bool disclosureAccepted() const { return _disclosureAccepted; }
-    bool consentDeferred() const { return _consentDeferred; }
-    bool deleting() const { return _deleting; }
-    AppAppearance appearance() const { return _appearance; }
-    const std::optional<Persona>& persona() const { return _persona; }
-    const QList<Endpoint>& endpoints() const { return _endpoints; }
-    const std::optional<QString>& selectedEndpointId() const { return _selectedEndpointId; }
-    const std::optional<QString>& loadError() const { return _loadError; }
-    const VpnStatus& status() const { return _status; }
-    QString appearanceName() const { return vell::appearanceName(_appearance); }
-    QString statusPhase() const { return vpnPhaseName(_status.phase); }
-    QString statusMessage() const { return _status.message.value_or(QString()); }
+    // The observed parts, for the views.
+    ConnectionState& connection() { return _connection; }
+    CatalogState& catalog() { return _catalog; }
+    ChoicesState& choices() { return _choices; }
+    AccessState& access() { return _access; }
+    ShellState& shell() { return _shell; }
+
+    bool initialized() const { return _choices.initialized(); }
+    bool loading() const { return _catalog.loading(); }
+    bool disclosureAccepted() const { return _choices.disclosureAccepted(); }
+    bool consentDeferred() const { return _choices.consentDeferred(); }
+    bool deleting() const { return _access.deleting(); }
+    AppAppearance appearance() const { return _choices.appearance(); }
+    const std::optional<Persona>& persona() const { return _choices.persona(); }
+    const QList<Endpoint>& endpoints() const { return _catalog.endpoints(); }
+    const std::optional<QString>& selectedEndpointId() const {
+        return _catalog.selectedEndpointId();
+    }
+    const std::optional<QString>& loadError() const { return _catalog.loadError(); }
+    const VpnStatus& status() const { return _connection.status(); }
 
     // The catalog entry of the chosen location, if the catalog holds it.
-    std::optional<Endpoint> selected() const;
+    std::optional<Endpoint> selected() const { return _catalog.selected(); }
     // A connection operation, an access repair or a deletion is running, or the tunnel is on its
     // way up or down.
     bool busy() const;
     // No connect or disconnect is running, superseded ones (still giving back a registration)
     // included: nothing of the controller's is waiting on the service or the back end.
     bool settled() const { return _operationsRunning == 0; }
+    // What the main button does now.
+    ShellState::MainAction mainAction() const;
 
     QCoro::Task<> initialize();
     QCoro::Task<> refresh();
@@ -75,9 +89,6 @@ public:
     QCoro::Task<QString> deleteInstallationData();
     QCoro::Task<> openVpnSettings();
 
-signals:
-    void changed();
-
 private:
     QCoro::Task<> _attempt(quint64 attempt, QString endpointId, bool switching);
     QCoro::Task<> _disconnect();
@@ -91,7 +102,8 @@ private:
     // The controller's own steps go through here, so that an adapter event published before
     // one of them never overrides it.
     void _setStatus(VpnStatus status);
-    void _announce() { emit changed(); }
+    // Tells the views what changed since the last time.
+    void _announce();
     static VpnStatus _statusOf(VpnPhase phase, std::optional<QString> message = std::nullopt) {
         VpnStatus status;
         status.phase = phase;
@@ -104,18 +116,12 @@ private:
     VpnAdapter& _adapter;
     ControlPlaneClient& _client;
 
-    bool _initialized = false;
+    ConnectionState _connection;
+    CatalogState _catalog;
+    ChoicesState _choices;
+    AccessState _access;
+    ShellState _shell;
     bool _initializing = false;
-    bool _loading = false;
-    bool _disclosureAccepted = false;
-    bool _consentDeferred = false;
-    bool _deleting = false;
-    AppAppearance _appearance = AppAppearance::system;
-    std::optional<Persona> _persona;
-    QList<Endpoint> _endpoints;
-    std::optional<QString> _selectedEndpointId;
-    std::optional<QString> _loadError;
-    VpnStatus _status;
     quint64 _connectionGeneration = 0;
     quint64 _catalogGeneration = 0;
     // The generation of the connect or disconnect that is running; busy while it is current.

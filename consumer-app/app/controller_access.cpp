@@ -23,7 +23,7 @@ QCoro::Task<> AppController::resetConnectionAccess() {
 QCoro::Task<> AppController::_repair() {
     co_await disconnect();
     // A tunnel that may still run keeps what disconnect reported, and nothing is reset.
-    if (_status.phase != VpnPhase::disconnected) co_return;
+    if (status().phase != VpnPhase::disconnected) co_return;
     try {
         const bool confirmed = co_await _client.resetSession();
         co_await _adapter.rotateKey();
@@ -37,11 +37,11 @@ QCoro::Task<> AppController::_repair() {
 
 QCoro::Task<QString> AppController::deleteInstallationData() {
     if (busy()) co_return controller_texts::deletionBusy;
-    _deleting = true;
+    _access.setDeleting(true);
     // A refresh or connection attempt still waiting drops its result when it resumes.
     ++_catalogGeneration;
     ++_connectionGeneration;
-    _loading = false;
+    _catalog.setLoading(false);
     _announce();
 
     // The tunnel is confirmed stopped before anything is deleted, and local data goes only after
@@ -52,7 +52,7 @@ QCoro::Task<QString> AppController::deleteInstallationData() {
         co_await _adapter.disconnect();
         const VpnStatus reported = co_await _adapter.getStatus();
         _setStatus(reported);
-        if (_status.phase != VpnPhase::disconnected) {
+        if (status().phase != VpnPhase::disconnected) {
             result = controller_texts::deletionNotStopped;
         } else {
             const InstallationDeletion deletion = co_await _client.deleteInstallation();
@@ -78,7 +78,7 @@ QCoro::Task<QString> AppController::deleteInstallationData() {
         _announce();
         result = controller_texts::deletionFailed;
     }
-    _deleting = false;
+    _access.setDeleting(false);
     _announce();
     co_return result;
 }
@@ -100,13 +100,13 @@ QCoro::Task<bool> AppController::_removeLocalData() {
 }
 
 void AppController::_forgetInstallation() {
-    _appearance = AppAppearance::system;
-    _persona.reset();
-    _selectedEndpointId.reset();
-    _disclosureAccepted = false;
-    _consentDeferred = true;
-    _endpoints.clear();
-    _loadError.reset();
+    _choices.setAppearance(AppAppearance::system);
+    _choices.setPersona(std::nullopt);
+    _catalog.select(std::nullopt);
+    _choices.setDisclosureAccepted(false);
+    _choices.setConsentDeferred(true);
+    _catalog.setEndpoints({});
+    _catalog.setLoadError(std::nullopt);
     _setStatus(_statusOf(VpnPhase::disconnected));
     _announce();
 }

@@ -35,14 +35,14 @@ private:
 
 QCoro::Task<> AppController::connect(bool switching) {
     const RunningOperation running(_operationsRunning);
-    if (busy() || _status.isEstablished()) co_return;
+    if (busy() || status().isEstablished()) co_return;
     const std::optional<Endpoint> location = selected();
     if (!location || !location->verifiedOnline) {
         _setStatus(_statusOf(VpnPhase::error, controller_texts::notVerified));
         _announce();
         co_return;
     }
-    if (!_disclosureAccepted) co_return;
+    if (!disclosureAccepted()) co_return;
 
     const quint64 attempt = ++_connectionGeneration;
     _runningOperation = attempt;
@@ -129,7 +129,7 @@ QCoro::Task<> AppController::_disconnect() {
 }
 
 QCoro::Task<> AppController::checkStatus() {
-    if (!_status.isEstablished() || busy()) co_return;
+    if (!status().isEstablished() || busy()) co_return;
     const quint64 generation = _connectionGeneration;
     std::optional<VpnStatus> reported;
     try {
@@ -155,7 +155,7 @@ QCoro::Task<> AppController::_stop(quint64 generation) {
     // registration that the newer one may have made again.
     const auto superseded = [this, generation] { return generation != _connectionGeneration; };
     const std::optional<QString> revoked =
-        _status.endpointId ? _status.endpointId : _selectedEndpointId;
+        status().endpointId ? status().endpointId : selectedEndpointId();
     _setStatus(_statusOf(VpnPhase::disconnecting));
     _announce();
 

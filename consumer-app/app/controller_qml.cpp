@@ -10,27 +10,12 @@
 #include <QJSEngine>
 #include <QPointer>
 #include <QTimer>
-#include <QVariantMap>
 
 #include <type_traits>
 
 namespace vell {
 
 namespace {
-
-QVariantMap endpointRow(const Endpoint& endpoint) {
-    return {
-        {QStringLiteral("id"), endpoint.id},
-        {QStringLiteral("city"), endpoint.city},
-        {QStringLiteral("country"), endpoint.country},
-        {QStringLiteral("countryCode"), endpoint.countryCode},
-        {QStringLiteral("category"), endpoint.category},
-        {QStringLiteral("state"), endpointStateName(endpoint.state)},
-        {QStringLiteral("verifiedOnline"), endpoint.verifiedOnline},
-        {QStringLiteral("availability"), endpoint.availability()},
-        {QStringLiteral("location"), endpoint.location()},
-    };
-}
 
 // Delivers one operation's outcome to its QML callback. A callback that throws is QML's own
 // error; it is dropped like any other failure, never passed into Qt.
@@ -86,79 +71,9 @@ QString unknown(const QString& what, const QString& name) {
 
 QmlController::QmlController(AppController& controller, QObject* parent)
     : QObject(parent), _controller(controller) {
-    QObject::connect(&_controller, &AppController::changed, this, [this] {
-        _publishEndpoints();
-        emit changed();
-    });
+    QObject::connect(&_controller.catalog(), &CatalogState::endpointsChanged, this,
+                     &QmlController::_publishEndpoints);
     _publishEndpoints();
-}
-
-QString QmlController::persona() const {
-    return _controller.persona() ? vell::personaName(*_controller.persona()) : QString();
-}
-
-QString QmlController::personaTitle() const {
-    return _controller.persona() ? vell::personaTitle(*_controller.persona()) : QString();
-}
-
-QString QmlController::suggestedEndpointId() const {
-    return _controller.persona() ? vell::suggestedEndpointId(*_controller.persona()) : QString();
-}
-
-QVariantList QmlController::personaOptions() {
-    QVariantList options;
-    for (std::size_t i = 0; i < kPersonaNames.size(); ++i) {
-        const auto persona = static_cast<Persona>(i);
-        options.append(QVariantMap{
-            {QStringLiteral("name"), vell::personaName(persona)},
-            {QStringLiteral("title"), vell::personaTitle(persona)},
-            {QStringLiteral("suggestedEndpointId"), vell::suggestedEndpointId(persona)},
-        });
-    }
-    return options;
-}
-
-QString QmlController::appearanceTitle() const {
-    return vell::appearanceTitle(_controller.appearance());
-}
-
-QVariantList QmlController::appearanceOptions() {
-    QVariantList options;
-    for (std::size_t i = 0; i < kAppearanceNames.size(); ++i) {
-        const auto appearance = static_cast<AppAppearance>(i);
-        options.append(QVariantMap{
-            {QStringLiteral("name"), vell::appearanceName(appearance)},
-            {QStringLiteral("title"), vell::appearanceTitle(appearance)},
-            {QStringLiteral("description"), vell::appearanceDescription(appearance)},
-        });
-    }
-    return options;
-}
-
-QString QmlController::selectedEndpointId() const {
-    return _controller.selectedEndpointId().value_or(QString());
-}
-
-QVariant QmlController::selectedEndpoint() const {
-    const std::optional<Endpoint> endpoint = _controller.selected();
-    return endpoint ? QVariant(endpointRow(*endpoint)) : QVariant::fromValue(nullptr);
-}
-
-QString QmlController::loadError() const {
-    return _controller.loadError().value_or(QString());
-}
-
-bool QmlController::statusEstablished() const {
-    return _controller.status().isEstablished();
-}
-
-QVariant QmlController::statusHandshakeAt() const {
-    return _controller.status().handshakeAt ? QVariant(*_controller.status().handshakeAt)
-                                            : QVariant::fromValue(nullptr);
-}
-
-bool QmlController::statusHasMessage() const {
-    return _controller.status().message.has_value();
 }
 
 bool QmlController::isDesktopPlatform() {
@@ -181,7 +96,7 @@ void QmlController::_publishEndpoints() {
     QVariantList rows;
     rows.reserve(_controller.endpoints().size());
     for (const Endpoint& endpoint : _controller.endpoints())
-        rows.append(endpointRow(endpoint));
+        rows.append(CatalogState::rowOf(endpoint));
     if (rows == _publishedEndpoints) return;
     _publishedEndpoints = std::move(rows);
     emit endpointsChanged();
@@ -196,8 +111,8 @@ void QmlController::refresh(const QJSValue& callback) {
 }
 
 void QmlController::select(const QString& endpointId, const QJSValue& callback) {
-    for (const Endpoint& endpoint : _controller.endpoints())
-        if (endpoint.id == endpointId) return answer(this, _controller.select(endpoint), callback);
+    if (const std::optional<Endpoint> endpoint = _controller.catalog().find(endpointId))
+        return answer(this, _controller.select(*endpoint), callback);
     answer(this, refused(unknown(controller_texts::unknownEndpoint, endpointId)), callback);
 }
 
@@ -235,6 +150,22 @@ void QmlController::deleteInstallationData(const QJSValue& callback) {
 
 void QmlController::openVpnSettings(const QJSValue& callback) {
     answer(this, _controller.openVpnSettings(), callback);
+}
+
+bool QmlController::toggle() {
+    switch (_controller.mainAction()) {
+    case ShellState::MainAction::nothing:
+        break;
+    case ShellState::MainAction::disconnect:
+        disconnect(QJSValue());
+        break;
+    case ShellState::MainAction::connect:
+        connect(QJSValue());
+        break;
+    case ShellState::MainAction::askConsent:
+        return false;
+    }
+    return true;
 }
 
 } // namespace vell

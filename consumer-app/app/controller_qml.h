@@ -5,40 +5,26 @@
 #include <QJSValue>
 #include <QObject>
 #include <QString>
-#include <QVariant>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 namespace vell {
 
-// The controller as the window's QML sees it: its state as properties, its operations with a
-// script callback. It holds no state of its own beyond the catalog as QML last saw it; the
-// controller stays plain Qt Core, so that everything below the window builds without QML.
+// The controller as the window's QML sees it (as AppController): its observed parts as typed
+// properties, its operations with a script callback, and the facts of the build. It holds no
+// state of its own beyond the catalog as QML last saw it; the controller stays plain Qt Core, so
+// that everything below the window builds without QML.
 class QmlController : public QObject {
     Q_OBJECT
-    Q_PROPERTY(bool initialized READ initialized NOTIFY changed)
-    Q_PROPERTY(bool loading READ loading NOTIFY changed)
-    Q_PROPERTY(bool disclosureAccepted READ disclosureAccepted NOTIFY changed)
-    Q_PROPERTY(bool consentDeferred READ consentDeferred NOTIFY changed)
-    Q_PROPERTY(bool deleting READ deleting NOTIFY changed)
-    Q_PROPERTY(bool busy READ busy NOTIFY changed)
-    Q_PROPERTY(QString appearanceName READ appearanceName NOTIFY changed)
-    Q_PROPERTY(QString statusPhase READ statusPhase NOTIFY changed)
-    Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY changed)
-    // Absent values read as "" for texts and null for objects and times.
-    Q_PROPERTY(QString persona READ persona NOTIFY changed)
-    Q_PROPERTY(QString personaTitle READ personaTitle NOTIFY changed)
-    Q_PROPERTY(QString suggestedEndpointId READ suggestedEndpointId NOTIFY changed)
-    Q_PROPERTY(QVariantList personaOptions READ personaOptions CONSTANT)
-    Q_PROPERTY(QString appearanceTitle READ appearanceTitle NOTIFY changed)
-    Q_PROPERTY(QVariantList appearanceOptions READ appearanceOptions CONSTANT)
+    QML_NAMED_ELEMENT(AppController)
+    QML_UNCREATABLE("The app makes its one controller.")
+    Q_PROPERTY(vell::ConnectionState* connection READ connection CONSTANT)
+    Q_PROPERTY(vell::CatalogState* catalog READ catalog CONSTANT)
+    Q_PROPERTY(vell::ChoicesState* choices READ choices CONSTANT)
+    Q_PROPERTY(vell::AccessState* access READ access CONSTANT)
+    Q_PROPERTY(vell::ShellState* shell READ shell CONSTANT)
     // Announced only when the catalog's content changes, so list delegates survive other changes.
     Q_PROPERTY(QVariantList endpoints READ endpoints NOTIFY endpointsChanged)
-    Q_PROPERTY(QString selectedEndpointId READ selectedEndpointId NOTIFY changed)
-    Q_PROPERTY(QVariant selectedEndpoint READ selectedEndpoint NOTIFY changed)
-    Q_PROPERTY(QString loadError READ loadError NOTIFY changed)
-    Q_PROPERTY(bool statusEstablished READ statusEstablished NOTIFY changed)
-    Q_PROPERTY(QVariant statusHandshakeAt READ statusHandshakeAt NOTIFY changed)
-    Q_PROPERTY(bool statusHasMessage READ statusHasMessage NOTIFY changed)
     Q_PROPERTY(bool isDesktopPlatform READ isDesktopPlatform CONSTANT)
     Q_PROPERTY(bool usesPrivilegedDesktopHelper READ usesPrivilegedDesktopHelper CONSTANT)
     Q_PROPERTY(QString supportEmail READ supportEmail CONSTANT)
@@ -47,28 +33,12 @@ class QmlController : public QObject {
 public:
     explicit QmlController(AppController& controller, QObject* parent = nullptr);
 
-    bool initialized() const { return _controller.initialized(); }
-    bool loading() const { return _controller.loading(); }
-    bool disclosureAccepted() const { return _controller.disclosureAccepted(); }
-    bool consentDeferred() const { return _controller.consentDeferred(); }
-    bool deleting() const { return _controller.deleting(); }
-    bool busy() const { return _controller.busy(); }
-    QString appearanceName() const { return _controller.appearanceName(); }
-    QString statusPhase() const { return _controller.statusPhase(); }
-    QString statusMessage() const { return _controller.statusMessage(); }
-    QString persona() const;
-    QString personaTitle() const;
-    QString suggestedEndpointId() const;
-    static QVariantList personaOptions();
-    QString appearanceTitle() const;
-    static QVariantList appearanceOptions();
+    ConnectionState* connection() const { return &_controller.connection(); }
+    CatalogState* catalog() const { return &_controller.catalog(); }
+    ChoicesState* choices() const { return &_controller.choices(); }
+    AccessState* access() const { return &_controller.access(); }
+    ShellState* shell() const { return &_controller.shell(); }
     QVariantList endpoints() const { return _publishedEndpoints; }
-    QString selectedEndpointId() const;
-    QVariant selectedEndpoint() const;
-    QString loadError() const;
-    bool statusEstablished() const;
-    QVariant statusHandshakeAt() const;
-    bool statusHasMessage() const;
     static bool isDesktopPlatform();
     static bool usesPrivilegedDesktopHelper();
     static QString supportEmail();
@@ -89,9 +59,11 @@ public:
     Q_INVOKABLE void resetConnectionAccess(const QJSValue& callback);
     Q_INVOKABLE void deleteInstallationData(const QJSValue& callback);
     Q_INVOKABLE void openVpnSettings(const QJSValue& callback);
+    // The main button: starts what it does now and answers true, or answers false, starting
+    // nothing, when consent must be asked first (the window asks, then connects).
+    Q_INVOKABLE bool toggle();
 
 signals:
-    void changed();
     void endpointsChanged();
 
 private:

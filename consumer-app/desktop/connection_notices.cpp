@@ -16,7 +16,8 @@ QString bodyOf(const VpnStatus& status, const char* fallback) {
 ConnectionNotices::ConnectionNotices(AppController& controller, Notify notify, QObject* parent)
     : QObject(parent), _controller(controller), _notify(std::move(notify)),
       _phase(controller.status().phase), _up(controller.status().isEstablished()) {
-    QObject::connect(&_controller, &AppController::changed, this, &ConnectionNotices::_follow);
+    QObject::connect(&_controller.connection(), &ConnectionState::statusChanged, this,
+                     &ConnectionNotices::_follow);
 }
 
 void ConnectionNotices::_follow() {

@@ -52,7 +52,9 @@ QCoro::Task<> DesktopIntegration::quit() {
     if (_quitting) co_return;
     _quitting = true;
     Wakeup changed;
-    QObject::connect(&_controller, &AppController::changed, &changed, &Wakeup::wake);
+    QObject::connect(&_controller.access(), &AccessState::deletingChanged, &changed, &Wakeup::wake);
+    QObject::connect(&_controller.connection(), &ConnectionState::busyChanged, &changed,
+                     &Wakeup::wake);
     // A deletion is never cut apart, and it ends by itself.
     while (_controller.deleting())
         co_await changed.next(kDeletionRecheck);

@@ -34,7 +34,12 @@ StatusTray::StatusTray(AppController& controller, QObject* parent)
                      [this](QSystemTrayIcon::ActivationReason reason) {
                          if (reason == QSystemTrayIcon::Trigger) emit showWindowRequested();
                      });
-    QObject::connect(&_controller, &AppController::changed, this, &StatusTray::_follow);
+    QObject::connect(&_controller.connection(), &ConnectionState::statusChanged, this,
+                     &StatusTray::_follow);
+    QObject::connect(&_controller.connection(), &ConnectionState::busyChanged, this,
+                     &StatusTray::_follow);
+    QObject::connect(&_controller.access(), &AccessState::deletingChanged, this,
+                     &StatusTray::_follow);
     _follow();
     _icon.show();
 }
@@ -56,17 +61,20 @@ void StatusTray::_follow() {
 }
 
 void StatusTray::_toggle() {
-    if (_controller.deleting()) return;
-    if (stops(_controller)) {
+    switch (_controller.mainAction()) {
+    case ShellState::MainAction::nothing:
+        return;
+    case ShellState::MainAction::disconnect:
         detached(_controller.disconnect());
         return;
-    }
-    // Consent is asked in the window, before the first connection.
-    if (!_controller.disclosureAccepted()) {
+    case ShellState::MainAction::askConsent:
+        // Consent is asked in the window, before the first connection.
         emit showWindowRequested();
         return;
+    case ShellState::MainAction::connect:
+        detached(_controller.connect());
+        return;
     }
-    detached(_controller.connect());
 }
 
 } // namespace vell

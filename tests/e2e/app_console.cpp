@@ -30,10 +30,11 @@ class Console {
 public:
     Console(ControlPlaneClient& client, AppController& controller, VpnAdapter& adapter)
         : _client(client), _controller(controller), _adapter(adapter) {
-        QObject::connect(&_controller, &AppController::changed, &_context, [this] {
-            if (_controller.status().isEstablished() && !_establishedMs)
-                _establishedMs = _sinceConnect.elapsed();
-        });
+        QObject::connect(&_controller.connection(), &ConnectionState::statusChanged, &_context,
+                         [this] {
+                             if (_controller.status().isEstablished() && !_establishedMs)
+                                 _establishedMs = _sinceConnect.elapsed();
+                         });
         // A thread of its own blocks on standard input, a line at a time: a pipe on Windows
         // has no notifier.
         _reader = std::thread([this] {

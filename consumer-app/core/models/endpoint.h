@@ -30,6 +30,8 @@ struct Endpoint {
 
     QString availability() const;
     QString location() const;
+
+    bool operator==(const Endpoint&) const = default;
 };
 
 } // namespace vell

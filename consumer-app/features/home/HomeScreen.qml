@@ -9,11 +9,11 @@ import VellVPN
 Flickable {
     id: home
 
-    required property var controller
-    readonly property bool busy: controller.busy
-    readonly property bool established: controller.statusEstablished
-    readonly property bool failed: controller.statusPhase === "error"
-    readonly property var selected: controller.selectedEndpoint
+    required property AppController controller
+    readonly property bool busy: controller.connection.busy
+    readonly property bool established: controller.connection.established
+    readonly property bool failed: controller.connection.phase === ConnectionState.Error
+    readonly property var selected: controller.catalog.selectedEndpoint
     // A refresh started by pulling the list is running.
     property bool refreshing: false
 
@@ -165,8 +165,8 @@ Flickable {
                         Announcement {
                             objectName: "status-headline"
                             Layout.fillWidth: true
-                            text: HomeTexts.headline(home.controller.statusPhase,
-                                                     home.controller.statusHandshakeAt !== null)
+                            text: HomeTexts.headline(home.controller.connection.phase,
+                                                     home.controller.connection.handshakeAt !== null)
                             textStyle: Theme.text.titleLarge
                             urgent: home.failed
                         }
@@ -196,12 +196,12 @@ Flickable {
         NoticeCard {
             objectName: "connection-notice"
             Layout.topMargin: 16
-            visible: home.controller.statusHasMessage
+            visible: home.controller.connection.hasMessage
             tone: home.failed ? NoticeTone.Error : NoticeTone.Information
 
             Announcement {
                 objectName: "connection-message"
-                text: home.controller.statusMessage
+                text: home.controller.connection.message
                 urgent: home.failed
             }
         }
@@ -262,8 +262,8 @@ Flickable {
             objectName: "load-error"
             Layout.fillWidth: true
             Layout.topMargin: 12
-            visible: home.controller.loadError !== ""
-            text: home.controller.loadError
+            visible: home.controller.catalog.loadError !== ""
+            text: home.controller.catalog.loadError
             textStyle: Theme.text.bodyMedium
         }
 
@@ -272,8 +272,8 @@ Flickable {
             Layout.alignment: Qt.AlignLeft
             // Its label, not its padding, lines up with the error text above.
             Layout.leftMargin: -leftPadding
-            visible: home.controller.loadError !== ""
-            enabled: !home.controller.loading
+            visible: home.controller.catalog.loadError !== ""
+            enabled: !home.controller.catalog.loading
             text: HomeTexts.refreshLocations
             onClicked: home.controller.refresh(null)
         }

@@ -1,27 +1,25 @@
 #include "home_texts.h"
 
-#include "models/enum_names.h"
-#include "models/vpn_status.h"
-
 namespace vell {
 
-QString HomeTexts::headline(const QString& phase, bool hasHandshake) {
+QString HomeTexts::headline(ConnectionState::Phase phase, bool hasHandshake) {
     using namespace texts::home;
-    // Any other name reads as disconnected.
-    switch (findEnum<VpnPhase>(kVpnPhaseNames, phase).value_or(VpnPhase::disconnected)) {
-    case VpnPhase::connected:
+    using Phase = ConnectionState::Phase;
+    // Any other value reads as disconnected.
+    switch (phase) {
+    case Phase::Connected:
         return t(hasHandshake ? kConnected : kCheckingConnection);
-    case VpnPhase::awaitingPermission:
+    case Phase::AwaitingPermission:
         return t(kAllowAccess);
-    case VpnPhase::connecting:
+    case Phase::Connecting:
         return t(kConnecting);
-    case VpnPhase::switching:
+    case Phase::Switching:
         return t(kSwitching);
-    case VpnPhase::disconnecting:
+    case Phase::Disconnecting:
         return t(kDisconnecting);
-    case VpnPhase::error:
+    case Phase::Error:
         return t(kUnavailable);
-    case VpnPhase::disconnected:
+    case Phase::Disconnected:
         break;
     }
     return t(kNotConnected);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connection_state.h"
 #include "qml_constant.h"
 
 #include <QObject>
@@ -63,8 +64,8 @@ class HomeTexts : public QObject {
 public:
     using QObject::QObject;
 
-    // The status headline for a phase name; connected counts only with a handshake time.
-    Q_INVOKABLE static QString headline(const QString& phase, bool hasHandshake);
+    // The status headline for a phase; connected counts only with a handshake time.
+    Q_INVOKABLE static QString headline(vell::ConnectionState::Phase phase, bool hasHandshake);
 
 private:
     static QString t(const char* text) { return QString::fromUtf8(text); }

@@ -10,7 +10,7 @@ import VellVPN
 FocusScope {
     id: screen
 
-    property var controller
+    property AppController controller
     signal selected
 
     property string _filter: LocationListing.defaultFilter
@@ -19,9 +19,9 @@ FocusScope {
     // A pull-to-refresh is running; the pull indicator shows until it ends.
     property bool _refreshing: false
     property bool _alive: true
-    readonly property bool _loading: controller ? controller.loading : false
-    readonly property bool _failed: controller ? controller.loadError !== "" : false
-    readonly property bool _consented: controller ? controller.disclosureAccepted : false
+    readonly property bool _loading: controller ? controller.catalog.loading : false
+    readonly property bool _failed: controller ? controller.catalog.loadError !== "" : false
+    readonly property bool _consented: controller ? controller.choices.disclosureAccepted : false
     // What stands below the rows: the pull hint, or the one state that says why there are none
     // (consent missing, no match); none after a failed load, whose notice says what went wrong.
     readonly property string _below: _rows.length > 0 || _loading ? "hint"
@@ -172,7 +172,7 @@ FocusScope {
 
                     Announcement {
                         Layout.fillWidth: true
-                        text: screen.controller ? screen.controller.loadError : ""
+                        text: screen.controller ? screen.controller.catalog.loadError : ""
                         urgent: true
                     }
 
@@ -199,9 +199,9 @@ FocusScope {
                         required property var modelData
                         Layout.fillWidth: true
                         endpoint: modelData
-                        selected: modelData.id === screen.controller.selectedEndpointId
-                        suggestedEndpointId: screen.controller.suggestedEndpointId
-                        enabled: !screen.controller.busy
+                        selected: modelData.id === screen.controller.catalog.selectedEndpointId
+                        suggestedEndpointId: screen.controller.choices.suggestedEndpointId
+                        enabled: !screen.controller.connection.busy
                         onClicked: screen._choose(modelData.id)
                     }
                 }

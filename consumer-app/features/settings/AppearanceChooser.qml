@@ -10,7 +10,7 @@ import VellVPN
 Dialog {
     id: chooser
 
-    required property var controller
+    required property AppController controller
     // Where a failed write is reported; null when the page has none.
     property var snackBarHost: null
     // The appearance when the dialog was built.
@@ -32,7 +32,7 @@ Dialog {
     topPadding: 0
     bottomPadding: 8
     Component.onCompleted: {
-        current = controller.appearanceName
+        current = controller.choices.appearanceName
         open()
     }
 
@@ -90,7 +90,7 @@ Dialog {
         spacing: 0
 
         Repeater {
-            model: chooser.controller.appearanceOptions
+            model: chooser.controller.choices.appearanceOptions
 
             delegate: T.RadioButton {
                 id: option

@@ -8,14 +8,14 @@ import "pages.js" as Pages
 StackPage {
     id: page
 
-    required property var controller
+    required property AppController controller
 
     objectName: "persona-editor"
     showsTitleBar: false
 
     OnboardingScreen {
         anchors.fill: parent
-        current: page.controller.persona
+        current: page.controller.choices.personaName
         onSubmit: (persona, done) => {
             const host = Pages.snackBarHostOf(page);
             page.controller.completeOnboarding(persona, answer => {

@@ -20,7 +20,7 @@ function openLicenses(context) {
 // loads the catalog), `agreed` runs, if given; closed any other way, nothing changes.
 function askConsent(context, controller, agreed) {
     return Pages.open(context, Qt.resolvedUrl("PrivacyScreen.qml"), { consentMode: true }, result => {
-        if (result !== true || controller.deleting)
+        if (result !== true || controller.access.deleting)
             return
         controller.acceptDisclosure(answer => {
             if (answer.ok && agreed)

@@ -9,14 +9,20 @@ import "pages.js" as Pages
 Item {
     id: screen
 
-    required property var controller
+    required property AppController controller
 
     implicitHeight: column.implicitHeight + 48
 
-    readonly property string _appearanceIcon: ({
-            dark: "outlined/dark_mode",
-            light: "outlined/light_mode"
-        })[controller.appearanceName] || "outlined/devices"
+    readonly property string _appearanceIcon: {
+        switch (controller.choices.appearance) {
+        case ChoicesState.Dark:
+            return "outlined/dark_mode";
+        case ChoicesState.Light:
+            return "outlined/light_mode";
+        default:
+            return "outlined/devices";
+        }
+    }
 
     function _openVpnSettings() {
         const host = Pages.snackBarHostOf(screen)
@@ -96,7 +102,7 @@ Item {
                     objectName: "appearance"
                     iconName: screen._appearanceIcon
                     title: SettingsScreenTexts.appearance
-                    subtitle: screen.controller.appearanceTitle
+                    subtitle: screen.controller.choices.appearanceTitle
                     onClicked: SettingsPages.showAppearanceChooser(screen, screen.controller)
                 }
             }
@@ -112,8 +118,8 @@ Item {
                         objectName: "starting-location"
                         iconName: "outlined/route"
                         title: SettingsScreenTexts.startingLocation
-                        subtitle: screen.controller.personaTitle !== ""
-                                  ? screen.controller.personaTitle : SettingsScreenTexts.noPersona
+                        subtitle: screen.controller.choices.personaTitle !== ""
+                                  ? screen.controller.choices.personaTitle : SettingsScreenTexts.noPersona
                         onClicked: SettingsPages.openPersonaEditor(screen, screen.controller)
                     }
                     Divider {}
@@ -137,12 +143,12 @@ Item {
 
             SurfaceCard {
                 objectName: "repair-card"
-                visible: screen.controller.disclosureAccepted
+                visible: screen.controller.choices.disclosureAccepted
                 Layout.topMargin: 4
 
                 SettingsTile {
                     objectName: "repair-access"
-                    enabled: !screen.controller.busy
+                    enabled: !screen.controller.connection.busy
                     iconName: "outlined/refresh"
                     title: SettingsScreenTexts.repair
                     subtitle: SettingsScreenTexts.repairSubtitle
@@ -193,7 +199,7 @@ Item {
                     Divider {}
                     SettingsTile {
                         objectName: "delete-data"
-                        enabled: !screen.controller.busy
+                        enabled: !screen.controller.connection.busy
                         iconName: "outlined/delete"
                         title: SettingsScreenTexts.deleteData
                         subtitle: SettingsScreenTexts.deleteSubtitle

@@ -28,7 +28,7 @@ Item {
         function init() {
             root.fixture = createTemporaryObject(fixtureComponent, root)
             root.fixture.controller.initialize(null)
-            tryVerify(() => root.fixture.controller.initialized && !root.fixture.controller.loading)
+            tryVerify(() => root.fixture.controller.choices.initialized && !root.fixture.controller.catalog.loading)
             Theme.systemDark = false
             findChild(host, "snack-bar").visible = false
         }
@@ -47,7 +47,7 @@ Item {
         Binding {
             target: Theme
             property: "appearance"
-            value: root.fixture ? root.fixture.controller.appearanceName : "system"
+            value: root.fixture ? root.fixture.controller.choices.appearanceName : "system"
         }
 
         function chooser() {
@@ -84,7 +84,7 @@ Item {
         function test_choosingDarkSwitchesAtOnceAndSystemFollowsAgain() {
             mouseClick(findChild(show().contentItem, "appearance-dark"))
             tryVerify(() => !chooser())
-            compare(root.fixture.controller.appearanceName, "dark")
+            compare(root.fixture.controller.choices.appearanceName, "dark")
             compare(root.fixture.storedAppearance(), "dark")
             verify(Theme.dark)
             mouseClick(findChild(show().contentItem, "appearance-system"))
@@ -98,7 +98,7 @@ Item {
         function test_choosingTheCurrentValueChangesNothing() {
             mouseClick(findChild(show().contentItem, "appearance-system"))
             tryVerify(() => !chooser())
-            compare(root.fixture.controller.appearanceName, "system")
+            compare(root.fixture.controller.choices.appearanceName, "system")
             // Nothing was written.
             compare(root.fixture.storedAppearance(), "")
             verify(!findChild(host, "snack-bar").visible)
@@ -108,13 +108,13 @@ Item {
             const dialog = show()
             keyClick(Qt.Key_Escape)
             tryVerify(() => !chooser())
-            compare(root.fixture.controller.appearanceName, "system")
+            compare(root.fixture.controller.choices.appearanceName, "system")
             compare(root.fixture.storedAppearance(), "")
             // Tapping outside the dialog closes it too.
             show()
             mouseClick(root, 5, 5)
             tryVerify(() => !chooser())
-            compare(root.fixture.controller.appearanceName, "system")
+            compare(root.fixture.controller.choices.appearanceName, "system")
         }
 
         function test_aFailedWriteKeepsTheAppearanceAndShowsASnackBar() {
@@ -124,7 +124,7 @@ Item {
             mouseClick(findChild(dialog.contentItem, "appearance-dark"))
             finished.wait()
             compare(finished.signalArguments[0][0], false)
-            compare(root.fixture.controller.appearanceName, "system")
+            compare(root.fixture.controller.choices.appearanceName, "system")
             verify(!Theme.dark)
             const bar = findChild(host, "snack-bar")
             verify(bar.visible)

@@ -63,7 +63,7 @@ Item {
             fixture.storePersona("gaming")
             const frame = createTemporaryObject(frameComponent, root,
                                                 { controller: fixture.controller })
-            tryVerify(() => fixture.controller.initialized && !fixture.controller.loading, 10000)
+            tryVerify(() => fixture.controller.choices.initialized && !fixture.controller.catalog.loading, 10000)
             Theme.appearance = data.appearance
             fixture.hold("disconnect")
             fixture.controller.deleteInstallationData(null)
@@ -77,7 +77,7 @@ Item {
                 verify(ratio >= 4.5, key + " " + data.appearance + ": contrast " + ratio.toFixed(2))
             }
             fixture.release("disconnect")
-            tryCompare(fixture.controller, "deleting", false)
+            tryCompare(fixture.controller.access, "deleting", false)
             // The window content goes before the controller it reads.
             frame.destroy()
             wait(0)

@@ -19,7 +19,7 @@ Item {
         id: stackComponent
         PageStack {
             id: stack
-            property var controller
+            property AppController controller
             anchors.fill: parent
             initialItem: HomeScreen {
                 controller: stack.controller
@@ -42,7 +42,7 @@ Item {
         when: windowShown
 
         property var fixture
-        property var controller
+        property AppController controller
         property var stack
         property var home
 
@@ -53,7 +53,7 @@ Item {
         }
         // The page goes before the controller it reads; an attempt still running is stopped.
         function cleanup() {
-            if (controller && controller.busy) {
+            if (controller && controller.connection.busy) {
                 // A held connect goes on to report its start: let it, then stop the tunnel.
                 if (fixture.waiting("connect")) {
                     fixture.release("connect")
@@ -62,7 +62,7 @@ Item {
                 controller.disconnect(null)
             }
             if (controller)
-                tryVerify(() => !controller.busy && !controller.loading && fixture.settled())
+                tryVerify(() => !controller.connection.busy && !controller.catalog.loading && fixture.settled())
             if (stack)
                 stack.destroy()
             stack = null
@@ -83,7 +83,7 @@ Item {
             toggles.target = home
             choices.target = home
             controller.initialize(null)
-            tryVerify(() => controller.initialized && !controller.loading, 10000)
+            tryVerify(() => controller.choices.initialized && !controller.catalog.loading, 10000)
         }
 
         function item(key) {
@@ -94,24 +94,30 @@ Item {
 
         function test_headlinePerPhase_data() {
             return [
-                { tag: "connected", phase: "connected", headline: "Connected" },
+                { tag: "connected", phase: "connected", value: ConnectionState.Connected,
+                  headline: "Connected" },
                 { tag: "awaitingPermission", phase: "awaitingPermission",
-                  headline: "Allow VPN access" },
-                { tag: "connecting", phase: "connecting", headline: "Connecting" },
-                { tag: "switching", phase: "switching", headline: "Changing location" },
-                { tag: "disconnecting", phase: "disconnecting", headline: "Disconnecting" },
-                { tag: "error", phase: "error", headline: "Connection unavailable" },
-                { tag: "disconnected", phase: "disconnected", headline: "Not connected" },
+                  value: ConnectionState.AwaitingPermission, headline: "Allow VPN access" },
+                { tag: "connecting", phase: "connecting", value: ConnectionState.Connecting,
+                  headline: "Connecting" },
+                { tag: "switching", phase: "switching", value: ConnectionState.Switching,
+                  headline: "Changing location" },
+                { tag: "disconnecting", phase: "disconnecting",
+                  value: ConnectionState.Disconnecting, headline: "Disconnecting" },
+                { tag: "error", phase: "error", value: ConnectionState.Error,
+                  headline: "Connection unavailable" },
+                { tag: "disconnected", phase: "disconnected", value: ConnectionState.Disconnected,
+                  headline: "Not connected" },
             ]
         }
         function test_headlinePerPhase(data) {
             start()
             // Every row starts elsewhere, so the headline has to follow.
             fixture.report(data.phase === "switching" ? "connecting" : "switching")
-            tryCompare(controller, "statusPhase",
-                       data.phase === "switching" ? "connecting" : "switching")
+            tryCompare(controller.connection, "phase", data.phase === "switching"
+                       ? ConnectionState.Connecting : ConnectionState.Switching)
             fixture.report(data.phase)
-            tryCompare(controller, "statusPhase", data.phase)
+            tryCompare(controller.connection, "phase", data.value)
             const headline = item("status-headline")
             compare(headline.text, data.headline)
             // Announced by assistive technology: the headline is its name.
@@ -125,7 +131,7 @@ Item {
             start()
             fixture.reportStatus({ phase: "connected", endpoint_id: "vpn-gaming-sg" })
             wait(100)
-            compare(controller.statusPhase, "disconnected")
+            compare(controller.connection.phase, ConnectionState.Disconnected)
             compare(item("status-headline").text, "Not connected")
             compare(item("status-tile").color, Theme.colors.primaryContainer)
             compare(item("status-icon").name, "outlined/shield")
@@ -133,13 +139,13 @@ Item {
             compare(item("status-explanation").text, "Choose a location below, then tap Connect.")
             compare(item("connect-button").text, "Connect")
             // Were one to get through, the headline would not claim a connection.
-            compare(HomeTexts.headline("connected", false), "Checking connection")
+            compare(HomeTexts.headline(ConnectionState.Connected, false), "Checking connection")
         }
 
         function test_establishedConnection() {
             start()
             fixture.report("connected")
-            tryCompare(controller, "statusEstablished", true)
+            tryCompare(controller.connection, "established", true)
             compare(item("status-tile").color, Theme.colors.secondaryContainer)
             compare(item("status-icon").name, "outlined/verified_user")
             compare(item("status-icon").color, Theme.colors.onSecondaryContainer)
@@ -153,7 +159,7 @@ Item {
         function test_busyShowsTheSpinnerAndLocksTheLocation() {
             start()
             fixture.report("connecting")
-            tryCompare(controller, "busy", true)
+            tryCompare(controller.connection, "busy", true)
             verify(item("status-spinner").visible)
             verify(!item("status-icon").visible)
             compare(item("status-tile").color, Theme.colors.primaryContainer)
@@ -178,8 +184,8 @@ Item {
             controller.connect(null)
             tryVerify(() => fixture.waiting("connect"))
             fixture.report("connected")
-            tryCompare(controller, "statusEstablished", true)
-            verify(controller.busy)
+            tryCompare(controller.connection, "established", true)
+            verify(controller.connection.busy)
             // The tile keeps the connection's fill behind the spinner.
             compare(item("status-tile").color, Theme.colors.secondaryContainer)
             verify(item("status-spinner").visible)
@@ -189,11 +195,11 @@ Item {
 
         function test_messageNotice_data() {
             return [
-                { tag: "error", prepare: f => f.fail("connect"), phase: "error",
+                { tag: "error", prepare: f => f.fail("connect"), phase: ConnectionState.Error,
                   message: "The tunnel could not start. Please try again.",
                   tone: NoticeTone.Error, urgent: true },
                 { tag: "refused permission", prepare: f => f.setPermission(false),
-                  phase: "disconnected",
+                  phase: ConnectionState.Disconnected,
                   message: "VPN permission was not granted. You can try again.",
                   tone: NoticeTone.Information, urgent: false },
             ]
@@ -203,9 +209,9 @@ Item {
             verify(!item("connection-notice").visible)
             data.prepare(fixture)
             controller.connect(null)
-            tryCompare(controller, "statusHasMessage", true)
-            tryCompare(controller, "busy", false)
-            compare(controller.statusPhase, data.phase)
+            tryCompare(controller.connection, "hasMessage", true)
+            tryCompare(controller.connection, "busy", false)
+            compare(controller.connection.phase, data.phase)
             const notice = item("connection-notice")
             verify(notice.visible)
             compare(notice.tone, data.tone)
@@ -238,7 +244,7 @@ Item {
                 id: "vpn-privacy-ca", city: "Toronto", country: "Canada", country_code: "CA",
                 region: "Americas", category: "Privacy", status: "healthy", verified_online: true
             }]))
-            compare(controller.selectedEndpointId, "vpn-gaming-sg")
+            compare(controller.catalog.selectedEndpointId, "vpn-gaming-sg")
             const row = item("selected-location")
             compare(row.title, "Choose a location")
             compare(row.subtitle, "No location selected")
@@ -250,9 +256,9 @@ Item {
 
         function test_loadErrorOffersARefreshOnceTheLoadHasEnded() {
             start(f => f.failCatalog(503))
-            verify(controller.loadError !== "")
+            verify(controller.catalog.loadError !== "")
             verify(item("load-error").visible)
-            compare(item("load-error").text, controller.loadError)
+            compare(item("load-error").text, controller.catalog.loadError)
             const refresh = item("refresh-locations")
             verify(refresh.visible)
             verify(refresh.enabled)
@@ -260,10 +266,10 @@ Item {
             fixture.delay("/v1/endpoints", 600)
             home.contentY = home.contentHeight - home.height
             mouseClick(refresh)
-            tryCompare(controller, "loading", true)
+            tryCompare(controller.catalog, "loading", true)
             // Loading clears the error: the button goes with it until the next failure.
             verify(!refresh.visible)
-            tryCompare(controller, "loading", false, 5000)
+            tryCompare(controller.catalog, "loading", false, 5000)
             compare(fixture.requests("GET", "/v1/endpoints"), 2)
             verify(!item("load-error").visible)
             compare(item("selected-location").title, "Singapore, Singapore")
@@ -282,14 +288,14 @@ Item {
             const indicator = item("pull-indicator")
             verify(!indicator.visible)
             mouseDrag(home, home.width / 2, 40, 0, 300, Qt.LeftButton, Qt.NoModifier, 5)
-            tryCompare(controller, "loading", true)
+            tryCompare(controller.catalog, "loading", true)
             verify(indicator.visible)
             // A second pull while the first runs starts nothing.
             home.pullToRefresh()
-            tryCompare(controller, "loading", false, 5000)
+            tryCompare(controller.catalog, "loading", false, 5000)
             tryVerify(() => !indicator.visible)
             compare(fixture.requests("GET", "/v1/endpoints"), 2)
-            compare(controller.loadError !== "", data.error)
+            compare(controller.catalog.loadError !== "", data.error)
         }
 
         function test_shieldRowOpensTheShieldPage() {

@@ -129,7 +129,7 @@ Item {
             fixture.storeConsent()
             fixture.storePersona("gaming")
             frame = frameComponent.createObject(root, { controller: fixture.controller })
-            tryVerify(() => fixture.controller.initialized && !fixture.controller.loading, 10000)
+            tryVerify(() => fixture.controller.choices.initialized && !fixture.controller.catalog.loading, 10000)
         }
         function allNamed(item, name, found) {
             if (item.objectName === name)

@@ -35,10 +35,10 @@ Item {
         }
         function cleanup() {
             if (fixture) {
-                if (fixture.controller.busy)
+                if (fixture.controller.connection.busy)
                     fixture.controller.disconnect(null);
-                tryCompare(fixture.controller, "busy", false);
-                tryCompare(fixture.controller, "loading", false);
+                tryCompare(fixture.controller.connection, "busy", false);
+                tryCompare(fixture.controller.catalog, "loading", false);
                 tryVerify(() => fixture.settled());
             }
             if (frame)
@@ -49,8 +49,8 @@ Item {
 
         function start() {
             frame = createTemporaryObject(frameComponent, top, { controller: fixture.controller });
-            tryCompare(fixture.controller, "initialized", true);
-            tryCompare(fixture.controller, "loading", false);
+            tryCompare(fixture.controller.choices, "initialized", true);
+            tryCompare(fixture.controller.catalog, "loading", false);
             settle();
         }
         // The page just shown has been drawn, so laid out: keys come from a user who sees it.
@@ -97,7 +97,7 @@ Item {
         // From the first screen to connected with Tab, Shift-Tab, Space, Enter and Escape.
         function test_aFirstRunToConnected() {
             start();
-            compare(frame.shell.content, "disclosure");
+            compare(frame.shell.content, ShellState.Disclosure);
             // A page opened from the keyboard closes with Escape and gives the focus back.
             tabTo("disclosure-shield");
             keyClick(Qt.Key_Return);
@@ -111,7 +111,7 @@ Item {
             tabTo("disclosure-terms", true);
             tabTo("disclosure-accept");
             keyClick(Qt.Key_Space);
-            tryCompare(frame.shell, "content", "onboarding");
+            tryCompare(frame.shell, "content", ShellState.Onboarding);
             settle();
 
             tabTo("privacy");
@@ -119,11 +119,11 @@ Item {
             verify(findChild(frame, "privacy").marked);
             tabTo("go");
             keyClick(Qt.Key_Enter);
-            tryCompare(frame.shell, "content", "main");
-            compare(fixture.controller.persona, "privacy");
+            tryCompare(frame.shell, "content", ShellState.Main);
+            compare(fixture.controller.choices.persona, ChoicesState.Privacy);
             // The catalog that agreeing asked for has arrived with the suggested location.
-            tryVerify(() => fixture.controller.selectedEndpoint !== null);
-            tryCompare(fixture.controller, "loading", false);
+            tryVerify(() => fixture.controller.catalog.selectedEndpoint !== null);
+            tryCompare(fixture.controller.catalog, "loading", false);
             settle();
 
             tabTo("appearance-button");
@@ -132,12 +132,12 @@ Item {
             keyClick(Qt.Key_Space);
             tryVerify(() => fixture.adapterCalls().some(c => c.startsWith("connect ")));
             fixture.report("connected");
-            tryCompare(fixture.controller, "statusEstablished", true);
+            tryCompare(fixture.controller.connection, "established", true);
             compare(findChild(frame, "connect-button").text, "Disconnect");
             // And back, so that the connection ends with the test.
             compare(focused().objectName, "connect-button");
             keyClick(Qt.Key_Space);
-            tryCompare(fixture.controller, "statusPhase", "disconnected");
+            tryCompare(fixture.controller.connection, "phase", ConnectionState.Disconnected);
         }
 
         // Settings is taller than the window: its last rows scroll into view as they get the

@@ -54,7 +54,7 @@ Item {
         when: windowShown
 
         property var fixture
-        property var controller
+        property AppController controller
         property var screen
         property int selections
 
@@ -75,7 +75,7 @@ Item {
                 prepare(fixture)
             controller = fixture.controller
             controller.initialize(null)
-            tryVerify(() => controller.initialized && !controller.loading, 10000)
+            tryVerify(() => controller.choices.initialized && !controller.catalog.loading, 10000)
             screen = createTemporaryObject(screenComponent, root, {controller: controller})
             screen.selected.connect(() => ++selections)
         }
@@ -193,7 +193,7 @@ Item {
 
         function test_suggestionNeedsAPersona() {
             start("")
-            compare(controller.persona, "")
+            compare(controller.choices.persona, ChoicesState.Unchosen)
             compare(findChild(item("vpn-privacy-ca"), "row-availability").text, "Available")
         }
 
@@ -221,7 +221,7 @@ Item {
             item("search").forceActiveFocus()
             mouseClick(item("vpn-gaming-de"))
             verify(!item("search").activeFocus)
-            tryCompare(controller, "selectedEndpointId", "vpn-gaming-de")
+            tryCompare(controller.catalog, "selectedEndpointId", "vpn-gaming-de")
             tryCompare(test, "selections", 1)
             compare(item("search").text, "frank")
             verify(item("filter-Gaming").selected)
@@ -233,7 +233,7 @@ Item {
             start("gaming")
             fixture.breakPreferences()
             mouseClick(item("vpn-privacy-ca"))
-            tryCompare(controller, "selectedEndpointId", "vpn-privacy-ca")
+            tryCompare(controller.catalog, "selectedEndpointId", "vpn-privacy-ca")
             wait(300)
             compare(selections, 0)
         }
@@ -241,11 +241,11 @@ Item {
         function test_busyDisablesOnlyRows() {
             start("gaming")
             fixture.report("connecting", "vpn-gaming-sg")
-            tryCompare(controller, "busy", true)
+            tryCompare(controller.connection, "busy", true)
             verify(!item("vpn-privacy-ca").enabled)
             mouseClick(item("vpn-privacy-ca"))
             wait(100)
-            compare(controller.selectedEndpointId, "vpn-gaming-sg")
+            compare(controller.catalog.selectedEndpointId, "vpn-gaming-sg")
             compare(selections, 0)
             choose("Privacy")
             verify(item("filter-Privacy").selected)
@@ -255,7 +255,7 @@ Item {
 
         function test_loadErrorAndTryAgain() {
             start("gaming", f => f.failCatalog(503))
-            verify(controller.loadError !== "")
+            verify(controller.catalog.loadError !== "")
             verify(item("load-error").visible)
             compare(item("load-error").tone, NoticeTone.Error)
             compare(shownIds(), [])
@@ -267,12 +267,12 @@ Item {
             fixture.failCatalog(0)
             fixture.delay("/v1/endpoints", 600)
             mouseClick(item("try-again"))
-            tryCompare(controller, "loading", true)
+            tryCompare(controller.catalog, "loading", true)
             verify(item("loading-bar").visible)
             verify(item("pull-hint").visible)
             verify(!item("empty-state").visible)
             verify(item("try-again").enabled)
-            tryCompare(controller, "loading", false, 10000)
+            tryCompare(controller.catalog, "loading", false, 10000)
             verify(!item("load-error").visible)
             compare(shownIds(), root.allIds)
         }
@@ -284,7 +284,7 @@ Item {
             fixture.setCatalog(root.catalog)
             controller = fixture.controller
             controller.initialize(null)
-            tryCompare(controller, "initialized", true)
+            tryCompare(controller.choices, "initialized", true)
             controller.deferConsent()
             const stack = createTemporaryObject(stackComponent, root)
             screen = createTemporaryObject(screenComponent, root, {controller: controller})
@@ -299,7 +299,7 @@ Item {
             verify(privacy !== screen)
             mouseClick(findChild(privacy, "disclosure-accept"))
             compare(stack.currentItem, screen)
-            tryCompare(controller, "disclosureAccepted", true)
+            tryCompare(controller.choices, "disclosureAccepted", true)
             tryVerify(() => shownIds().length === root.allIds.length, 10000)
             verify(!item("consent-state").visible)
             verify(item("pull-hint").visible)
@@ -311,10 +311,10 @@ Item {
             fixture.delay("/v1/endpoints", 600)
             const list = item("locations-list")
             mouseDrag(list, list.width / 2, 40, 0, 300, Qt.LeftButton, Qt.NoModifier, 20)
-            tryCompare(controller, "loading", true)
+            tryCompare(controller.catalog, "loading", true)
             verify(item("pull-indicator").visible)
             compare(item("pull-indicator").strokeWidth, 2.5)
-            tryCompare(controller, "loading", false, 10000)
+            tryCompare(controller.catalog, "loading", false, 10000)
             tryCompare(item("pull-indicator"), "visible", false)
         }
     }

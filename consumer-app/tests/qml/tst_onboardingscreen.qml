@@ -35,7 +35,7 @@ Item {
         when: windowShown
 
         property var fixture
-        property var controller
+        property AppController controller
         property var screen
         property var submissions: []
         property var answers: []
@@ -54,7 +54,7 @@ Item {
             fixture.failCatalog(503) // the catalog plays no part here
             controller = fixture.controller
             controller.initialize(null)
-            tryVerify(() => controller.initialized && !controller.loading, 10000)
+            tryVerify(() => controller.choices.initialized && !controller.catalog.loading, 10000)
             screen = createTemporaryObject(screenComponent, root, {current: current})
         }
 
@@ -99,7 +99,7 @@ Item {
             compare(marked(), ["privacy"])
             mouseClick(item("calls"))
             compare(marked(), ["calls"])
-            compare(controller.persona, "privacy")
+            compare(controller.choices.persona, ChoicesState.Privacy)
         }
 
         // Two quick presses submit once; the page resets when the answer arrives.
@@ -115,8 +115,8 @@ Item {
             compare(submissions, ["gaming"])
             tryVerify(() => test.answers.length === 1)
             verify(answers[0].ok)
-            compare(controller.persona, "gaming")
-            compare(controller.selectedEndpointId, "vpn-gaming-sg")
+            compare(controller.choices.persona, ChoicesState.Gaming)
+            compare(controller.catalog.selectedEndpointId, "vpn-gaming-sg")
             compare(item("go").text, "Get started")
             verify(item("go").enabled)
         }
@@ -131,7 +131,7 @@ Item {
             compare(item("go").text, "Get started")
             verify(item("go").enabled)
             compare(marked(), ["privacy"])
-            compare(controller.persona, "")
+            compare(controller.choices.persona, ChoicesState.Unchosen)
             mouseClick(item("go"))
             compare(submissions, ["privacy", "privacy"])
             tryVerify(() => test.answers.length === 2)

@@ -62,7 +62,7 @@ Item {
             }])
             const controller = fixture.controller
             controller.initialize(null)
-            tryVerify(() => controller.initialized && !controller.loading, 10000)
+            tryVerify(() => controller.choices.initialized && !controller.catalog.loading, 10000)
             return controller
         }
 
@@ -90,7 +90,7 @@ Item {
             locations.destroy()
 
             controller.select("vpn-markup", null)
-            tryCompare(controller, "selectedEndpointId", "vpn-markup")
+            tryCompare(controller.catalog, "selectedEndpointId", "vpn-markup")
             const home = createTemporaryObject(homeComponent, root, { controller: controller })
             verifyLiteral(findChild(findChild(home, "selected-location"), "row-title"),
                           root.city + ", " + root.country)

@@ -27,7 +27,7 @@ Item {
         when: windowShown
 
         property var fixture
-        property var controller
+        property AppController controller
         property var frame
 
         function init() {
@@ -36,10 +36,10 @@ Item {
         }
         // The window content goes before the controller it reads.
         function cleanup() {
-            if (controller && controller.busy && !controller.deleting)
+            if (controller && controller.connection.busy && !controller.access.deleting)
                 controller.disconnect(null)
             if (controller)
-                tryVerify(() => !controller.busy && !controller.loading && fixture.settled())
+                tryVerify(() => !controller.connection.busy && !controller.catalog.loading && fixture.settled())
             if (frame)
                 frame.destroy()
             frame = null
@@ -54,13 +54,13 @@ Item {
             fixture.storePersona(persona === undefined ? "gaming" : persona)
             controller = fixture.controller
             frame = frameComponent.createObject(root, { controller: controller })
-            tryVerify(() => controller.initialized && !controller.loading, 10000)
+            tryVerify(() => controller.choices.initialized && !controller.catalog.loading, 10000)
             if (deferred)
                 controller.deferConsent()
             showSettings()
         }
         function showSettings() {
-            compare(frame.shell.content, "main")
+            compare(frame.shell.content, ShellState.Main)
             mouseClick(findChild(frame, "rail-settings"))
             compare(frame.shell._pageIndex, 2)
         }
@@ -106,20 +106,20 @@ Item {
             start("gaming", true)
             verify(!findChild(screen(), "repair-card").visible)
             controller.acceptDisclosure(null)
-            tryCompare(controller, "disclosureAccepted", true)
+            tryCompare(controller.choices, "disclosureAccepted", true)
             verify(findChild(screen(), "repair-card").visible)
             controller.deleteInstallationData(null)
-            tryCompare(frame.shell, "content", "onboarding")
+            tryCompare(frame.shell, "content", ShellState.Onboarding)
             controller.completeOnboarding("gaming", null)
-            tryCompare(frame.shell, "content", "main")
-            verify(!controller.disclosureAccepted)
+            tryCompare(frame.shell, "content", ShellState.Main)
+            verify(!controller.choices.disclosureAccepted)
             verify(!findChild(screen(), "repair-card").visible)
         }
 
         function test_whileBusyRepairAndDeletionDoNotReactButTheOthersDo() {
             start()
             fixture.report("connecting")
-            tryCompare(controller, "busy", true)
+            tryCompare(controller.connection, "busy", true)
             clickTile("repair-access")
             clickTile("delete-data")
             wait(50)
@@ -131,7 +131,7 @@ Item {
             tryCompare(dialog("help-dialog"), "opened", true)
             press("help-dialog", "dialog-confirm")
             fixture.report("disconnected")
-            tryCompare(controller, "busy", false)
+            tryCompare(controller.connection, "busy", false)
             clickTile("repair-access")
             tryCompare(dialog("repair-dialog"), "opened", true)
             press("repair-dialog", "dialog-cancel")
@@ -174,9 +174,9 @@ Item {
             start()
             // From another value, so the tile has to follow.
             controller.setAppearance(data.name === "dark" ? "light" : "dark", null)
-            tryVerify(() => controller.appearanceName !== "system")
+            tryVerify(() => controller.choices.appearanceName !== "system")
             controller.setAppearance(data.name, null)
-            tryCompare(controller, "appearanceName", data.name)
+            tryCompare(controller.choices, "appearanceName", data.name)
             compare(subtitle("appearance"), data.title)
             compare(findChild(tile("appearance"), "tile-icon").name, data.icon)
             verify(findChild(tile("appearance"), "tile-icon").valid)
@@ -198,8 +198,8 @@ Item {
             }
             wait(50)
             compare(fixture.adapterCalls(), calls)
-            verify(!controller.deleting)
-            compare(controller.persona, "gaming")
+            verify(!controller.access.deleting)
+            compare(controller.choices.persona, ChoicesState.Gaming)
             compare(messageArea().message, "")
         }
 
@@ -215,11 +215,11 @@ Item {
             fixture.hold("disconnect")
             press("delete-dialog", "dialog-confirm")
             tryVerify(() => fixture.waiting("disconnect"))
-            verify(controller.deleting)
+            verify(controller.access.deleting)
             compare(messageArea().message, "")
             fixture.release("disconnect")
-            tryCompare(controller, "deleting", false)
-            compare(frame.shell.content, "onboarding")
+            tryCompare(controller.access, "deleting", false)
+            compare(frame.shell.content, ShellState.Onboarding)
             verify(!screen())
             tryCompare(messageArea(), "message", "Installation data deleted. VPN consent withdrawn.")
             compare(findChild(messageArea(), "snack-bar-timer").interval, 6000)
@@ -238,8 +238,8 @@ Item {
             clickTile("repair-access")
             press("repair-dialog", "dialog-confirm")
             tryVerify(() => fixture.adapterCalls().indexOf("rotateKey") >= 0)
-            tryCompare(controller, "busy", false)
-            compare(controller.statusMessage,
+            tryCompare(controller.connection, "busy", false)
+            compare(controller.connection.message,
                     "Connection access reset. Your next connection will use a new device key.")
         }
 
@@ -334,7 +334,7 @@ Item {
             tryCompare(chooser, "opened", true)
             compare(chooser.controller, controller)
             mouseClick(findChild(chooser.contentItem, "appearance-dark"))
-            tryCompare(controller, "appearanceName", "dark")
+            tryCompare(controller.choices, "appearanceName", "dark")
             compare(fixture.storedAppearance(), "dark")
             compare(subtitle("appearance"), "Dark")
         }
@@ -348,11 +348,11 @@ Item {
             verify(findChild(editor, "gaming").marked)
             mouseClick(findChild(editor, "privacy"))
             mouseClick(findChild(editor, "go"))
-            tryCompare(controller, "persona", "privacy")
+            tryCompare(controller.choices, "persona", ChoicesState.Privacy)
             tryCompare(findChild(frame, "page-stack"), "depth", 1)
             compare(subtitle("starting-location"), "Privacy")
             // A later change of use keeps the chosen location.
-            compare(controller.selectedEndpointId, "vpn-gaming-sg")
+            compare(controller.catalog.selectedEndpointId, "vpn-gaming-sg")
             compare(messageArea().message, "")
         }
 
@@ -366,7 +366,7 @@ Item {
             tryCompare(messageArea(), "message",
                        "Could not save starting location. Please try again.")
             compare(topPage(), editor)
-            compare(controller.persona, "gaming")
+            compare(controller.choices.persona, ChoicesState.Gaming)
             verify(findChild(editor, "go").enabled)
             verify(findChild(editor, "privacy").marked)
             keyClick(Qt.Key_Escape)

@@ -20,7 +20,7 @@ Item {
     Component {
         id: testPage
         Item {
-            property var controller
+            property AppController controller
             property int presses: 0
             signal submit(string persona, var done)
             signal chooseLocation
@@ -67,10 +67,10 @@ Item {
             // Operations still running would end after their controller is gone: stop a tunnel
             // left starting and wait for every operation to end.
             if (fixture) {
-                if (fixture.controller.busy)
+                if (fixture.controller.connection.busy)
                     fixture.controller.disconnect(null);
-                tryCompare(fixture.controller, "busy", false);
-                tryCompare(fixture.controller, "loading", false);
+                tryCompare(fixture.controller.connection, "busy", false);
+                tryCompare(fixture.controller.catalog, "loading", false);
                 // A superseded connect may still be giving its registration back.
                 tryVerify(() => fixture.settled());
             }
@@ -83,15 +83,15 @@ Item {
         // Starts the shell over the fixture's controller and waits until it has started.
         function start() {
             frame = createTemporaryObject(frameComponent, top, { controller: fixture.controller });
-            tryCompare(fixture.controller, "initialized", true);
-            tryCompare(fixture.controller, "loading", false);
+            tryCompare(fixture.controller.choices, "initialized", true);
+            tryCompare(fixture.controller.catalog, "loading", false);
         }
         function startMain() {
             fixture.storeConsent();
             fixture.storePersona("gaming");
             start();
-            tryVerify(() => fixture.controller.selectedEndpointId !== "");
-            compare(frame.shell.content, "main");
+            tryVerify(() => fixture.controller.catalog.selectedEndpointId !== "");
+            compare(frame.shell.content, ShellState.Main);
         }
         function visibleItem(name) {
             const item = findChild(frame, name);
@@ -107,11 +107,11 @@ Item {
             verify(visibleItem("startup-view"));
             verify(!visibleItem("navigation-bar") && !visibleItem("navigation-rail"));
             fixture.release("getStatus");
-            tryCompare(frame.shell, "content", "disclosure");
+            tryCompare(frame.shell, "content", ShellState.Disclosure);
             verify(!visibleItem("startup-view"));
             // "Not now" defers consent: onboarding, still without navigation and nothing sent.
             mouseClick(findChild(frame, "disclosure-decline"));
-            compare(frame.shell.content, "onboarding");
+            compare(frame.shell.content, ShellState.Onboarding);
             verify(!visibleItem("navigation-bar") && !visibleItem("navigation-rail"));
             compare(fixture.requests("GET", "/v1/endpoints"), 0);
         }
@@ -124,7 +124,7 @@ Item {
         function test_disclosureWithNavigationForAReturningUser() {
             fixture.storePersona("gaming");
             start();
-            compare(frame.shell.content, "disclosure");
+            compare(frame.shell.content, ShellState.Disclosure);
             verify(visibleItem("navigation-rail"));
         }
 
@@ -151,10 +151,10 @@ Item {
         function test_contentWidthBeforeAndAfterOnboarding() {
             fixture.storeConsent();
             start();
-            compare(frame.shell.content, "onboarding");
+            compare(frame.shell.content, ShellState.Onboarding);
             compare(findChild(frame, "shell-content").width, 540);
             fixture.controller.completeOnboarding("privacy", null);
-            tryCompare(frame.shell, "content", "main");
+            tryCompare(frame.shell, "content", ShellState.Main);
             compare(findChild(frame, "shell-content").width, 720);
             top.width = 600;
             compare(findChild(frame, "shell-content").width, 600);
@@ -182,7 +182,7 @@ Item {
             fixture.hold("disconnect");
             fixture.controller.deleteInstallationData(null);
             tryVerify(() => fixture.waiting("disconnect"));
-            verify(fixture.controller.deleting);
+            verify(fixture.controller.access.deleting);
             verify(visibleItem("deletion-layer"));
             compare(findChild(frame, "deletion-text").text, "Deleting installation data…");
             mouseClick(button);
@@ -193,10 +193,10 @@ Item {
             page(0).toggleConnection();
             compare(fixture.adapterCalls().length, calls);
             fixture.release("disconnect");
-            tryCompare(fixture.controller, "deleting", false);
+            tryCompare(fixture.controller.access, "deleting", false);
             verify(!visibleItem("deletion-layer"));
             // After the deletion: onboarding, with the last page index kept.
-            compare(frame.shell.content, "onboarding");
+            compare(frame.shell.content, ShellState.Onboarding);
             const onboarding = findChild(frame, "onboarding-slot").item;
             mouseClick(findChild(onboarding, "page-button"));
             compare(onboarding.presses, 1);
@@ -205,7 +205,7 @@ Item {
         function test_toggleWhileConnectingDisconnects() {
             startMain();
             fixture.report("connecting");
-            tryCompare(fixture.controller, "statusPhase", "connecting");
+            tryCompare(fixture.controller.connection, "phase", ConnectionState.Connecting);
             page(0).toggleConnection();
             tryVerify(() => fixture.adapterCalls().indexOf("disconnect") >= 0);
             verify(fixture.adapterCalls().indexOf("prepare") < 0);
@@ -217,7 +217,7 @@ Item {
             tryVerify(() => fixture.adapterCalls().indexOf("prepare") >= 0);
             tryVerify(() => fixture.adapterCalls().some(c => c.startsWith("connect ")));
             fixture.report("connected");
-            tryCompare(fixture.controller, "statusEstablished", true);
+            tryCompare(fixture.controller.connection, "established", true);
             page(0).toggleConnection();
             tryVerify(() => fixture.adapterCalls().indexOf("disconnect") >= 0);
         }
@@ -227,7 +227,7 @@ Item {
             fixture.storePersona("gaming");
             start();
             fixture.controller.deferConsent();
-            compare(frame.shell.content, "main");
+            compare(frame.shell.content, ShellState.Main);
         }
         function privacyScreen() {
             return findChild(frame, "page-stack").currentItem;
@@ -249,8 +249,8 @@ Item {
             compare(privacyScreen(), frame.shell);
             wait(100);
             compare(fixture.adapterCalls(), calls);
-            compare(fixture.controller.statusPhase, "disconnected");
-            verify(!fixture.controller.disclosureAccepted);
+            compare(fixture.controller.connection.phase, ConnectionState.Disconnected);
+            verify(!fixture.controller.choices.disclosureAccepted);
             compare(fixture.requests("GET", "/v1/endpoints"), 0);
         }
 
@@ -259,7 +259,7 @@ Item {
             page(0).toggleConnection();
             mouseClick(findChild(privacyScreen(), "disclosure-accept"));
             compare(privacyScreen(), frame.shell);
-            tryCompare(fixture.controller, "disclosureAccepted", true);
+            tryCompare(fixture.controller.choices, "disclosureAccepted", true);
             tryVerify(() => fixture.adapterCalls().indexOf("prepare") >= 0);
         }
 
@@ -269,7 +269,7 @@ Item {
             fixture.breakPreferences();
             mouseClick(findChild(privacyScreen(), "disclosure-accept"));
             wait(300);
-            verify(!fixture.controller.disclosureAccepted);
+            verify(!fixture.controller.choices.disclosureAccepted);
             verify(fixture.adapterCalls().indexOf("prepare") < 0);
         }
 
@@ -277,7 +277,7 @@ Item {
         function test_aFailedFirstChoiceStaysOnTheFormAndSaysSo() {
             fixture.storeConsent();
             start();
-            compare(frame.shell.content, "onboarding");
+            compare(frame.shell.content, ShellState.Onboarding);
             fixture.breakPreferences();
             let answer = null;
             findChild(frame, "onboarding-slot").item.submit("gaming", result => answer = result);
@@ -285,8 +285,8 @@ Item {
             verify(!answer.ok);
             compare(findChild(frame, "message-area").message,
                     "Could not save starting location. Please try again.");
-            compare(fixture.controller.persona, "");
-            compare(frame.shell.content, "onboarding");
+            compare(fixture.controller.choices.persona, ChoicesState.Unchosen);
+            compare(frame.shell.content, ShellState.Onboarding);
         }
 
         // The user goes to another window and comes back to this one (as the window reports
@@ -306,18 +306,18 @@ Item {
             leaveAndReturn();
             leaveAndReturn();
             wait(200);
-            tryCompare(fixture.controller, "loading", false);
+            tryCompare(fixture.controller.catalog, "loading", false);
             fixture.delay("/v1/endpoints", 400);
             fixture.release("getStatus");
-            tryCompare(fixture.controller, "loading", true);
+            tryCompare(fixture.controller.catalog, "loading", true);
             leaveAndReturn();
-            tryCompare(fixture.controller, "loading", false, 5000);
+            tryCompare(fixture.controller.catalog, "loading", false, 5000);
             compare(fixture.requests("POST", "/v1/installations/challenge"), 1);
             compare(fixture.requests("POST", "/v1/sessions"), 1);
             compare(fixture.requests("GET", "/v1/endpoints"), 1);
             leaveAndReturn();
             tryVerify(() => fixture.requests("GET", "/v1/endpoints") === 2);
-            tryCompare(fixture.controller, "loading", false, 5000);
+            tryCompare(fixture.controller.catalog, "loading", false, 5000);
             compare(fixture.requests("POST", "/v1/installations/challenge"), 1);
         }
 
@@ -351,9 +351,9 @@ Item {
             compare(fixture.requests("GET", "/v1/endpoints"), 1);
             fixture.delay("/v1/endpoints", 800);
             frame.shell._resumed();
-            tryCompare(fixture.controller, "loading", true);
+            tryCompare(fixture.controller.catalog, "loading", true);
             frame.shell._resumed();
-            tryCompare(fixture.controller, "loading", false, 5000);
+            tryCompare(fixture.controller.catalog, "loading", false, 5000);
             compare(fixture.requests("GET", "/v1/endpoints"), 2);
         }
 
@@ -363,8 +363,8 @@ Item {
             fixture.storeConsent();
             fixture.storePersona("gaming");
             const plain = createTemporaryObject(appComponent, null, { controller: fixture.controller });
-            tryCompare(fixture.controller, "initialized", true);
-            tryCompare(fixture.controller, "loading", false);
+            tryCompare(fixture.controller.choices, "initialized", true);
+            tryCompare(fixture.controller.catalog, "loading", false);
             compare(plain.close(), true);
             verify(!plain.visible);
             plain.destroy();
@@ -381,9 +381,9 @@ Item {
             compare(app.close(), false);
             verify(!app.visible);
             verify(!findChild(app.contentItem, "deletion-closing").visible);
-            verify(fixture.controller.deleting);
+            verify(fixture.controller.access.deleting);
             fixture.release("disconnect");
-            tryCompare(fixture.controller, "deleting", false);
+            tryCompare(fixture.controller.access, "deleting", false);
             wait(50);
             verify(!app.visible);
             app.destroy();
@@ -396,8 +396,8 @@ Item {
             fixture.storePersona("gaming");
             const app = createTemporaryObject(appComponent, null, { controller: fixture.controller });
             compare(app.title, "VellVPN");
-            tryCompare(fixture.controller, "initialized", true);
-            tryCompare(fixture.controller, "loading", false);
+            tryCompare(fixture.controller.choices, "initialized", true);
+            tryCompare(fixture.controller.catalog, "loading", false);
             fixture.hold("disconnect");
             fixture.controller.deleteInstallationData(null);
             tryVerify(() => fixture.waiting("disconnect"));
@@ -410,8 +410,8 @@ Item {
             compare(closing.text, "VellVPN closes when the deletion has finished.");
             fixture.release("disconnect");
             tryCompare(app, "visible", false);
-            verify(!fixture.controller.deleting);
-            compare(fixture.controller.persona, "");
+            verify(!fixture.controller.access.deleting);
+            compare(fixture.controller.choices.persona, ChoicesState.Unchosen);
             app.destroy();
             wait(0);
         }

@@ -49,8 +49,8 @@ Item {
             if (prepare)
                 prepare(fixture)
             frame = frameComponent.createObject(root, { controller: fixture.controller })
-            tryVerify(() => fixture.controller.initialized && !fixture.controller.loading, 10000)
-            compare(frame.shell.content, "main")
+            tryVerify(() => fixture.controller.choices.initialized && !fixture.controller.catalog.loading, 10000)
+            compare(frame.shell.content, ShellState.Main)
         }
         function page(index) {
             frame.shell._pageIndex = index

@@ -53,6 +53,6 @@ TEST(Composition, BuildsTheControllerWithoutStartingAnything) {
     QTemporaryDir dir;
     Composition composition(validSettings(dir));
     EXPECT_FALSE(composition.controller().initialized());
-    EXPECT_EQ(composition.controller().statusPhase(), QStringLiteral("disconnected"));
+    EXPECT_EQ(composition.controller().status().phase, VpnPhase::disconnected);
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("preferences.json"))));
 }

@@ -76,7 +76,20 @@ protected:
             _controller =
                 std::make_unique<AppController>(preferences, *repository, *backEnd, *client);
             _observer = std::make_unique<QObject>();
-            QObject::connect(_controller.get(), &AppController::changed, _observer.get(), [this] {
+            AppController& c = *_controller;
+            QObject* observer = _observer.get();
+            const auto count = [this] { ++announcements; };
+            QObject::connect(&c.connection(), &ConnectionState::busyChanged, observer, count);
+            QObject::connect(&c.catalog(), &CatalogState::loadingChanged, observer, count);
+            QObject::connect(&c.catalog(), &CatalogState::loadErrorChanged, observer, count);
+            QObject::connect(&c.catalog(), &CatalogState::endpointsChanged, observer, count);
+            QObject::connect(&c.catalog(), &CatalogState::selectionChanged, observer, count);
+            QObject::connect(&c.choices(), &ChoicesState::initializedChanged, observer, count);
+            QObject::connect(&c.choices(), &ChoicesState::consentChanged, observer, count);
+            QObject::connect(&c.choices(), &ChoicesState::appearanceChanged, observer, count);
+            QObject::connect(&c.choices(), &ChoicesState::personaChanged, observer, count);
+            QObject::connect(&c.access(), &AccessState::deletingChanged, observer, count);
+            QObject::connect(&c.connection(), &ConnectionState::statusChanged, observer, [this] {
                 ++announcements;
                 const VpnPhase phase = _controller->status().phase;
                 if (phases.isEmpty() || phases.last() != phase) phases.append(phase);
@@ -151,8 +164,8 @@ protected:
     std::unique_ptr<ApiEndpointRepository> repository;
     FakeVpnAdapter adapter;
     VpnAdapter* backEnd = &adapter; // the adapter the controller is built with
-    int announcements = 0;
-    QList<VpnPhase> phases; // each change of phase seen at an announcement
+    int announcements = 0;          // change signals of the controller's parts
+    QList<VpnPhase> phases;         // each change of phase seen at an announcement
 
 private:
     void _awaitSettled() {

@@ -85,7 +85,7 @@ TEST_F(ControllerQmlTest, BadInputAndFailuresAnswerNotOk) {
     const QJSValue onboarding = answerTo("completeOnboarding('privacy', done)");
     EXPECT_FALSE(onboarding.property("ok").toBool());
     EXPECT_FALSE(onboarding.property("error").toString().isEmpty());
-    EXPECT_EQ(evaluate("controller.persona").toString(), "gaming");
+    EXPECT_EQ(evaluate("controller.choices.personaName").toString(), "gaming");
 }
 
 TEST_F(ControllerQmlTest, SuccessesAnswerWithTheirValue) {
@@ -93,7 +93,7 @@ TEST_F(ControllerQmlTest, SuccessesAnswerWithTheirValue) {
     const QJSValue selected = answerTo("select('vpn-privacy-ca', done)");
     expectAnswer(selected, true, "");
     EXPECT_TRUE(selected.property("value").isUndefined());
-    EXPECT_EQ(evaluate("controller.selectedEndpointId").toString(), "vpn-privacy-ca");
+    EXPECT_EQ(evaluate("controller.catalog.selectedEndpointId").toString(), "vpn-privacy-ca");
 
     expectAnswer(answerTo("connect(done)"), true, "");
     EXPECT_TRUE(adapter.connected.has_value());
@@ -103,7 +103,7 @@ TEST_F(ControllerQmlTest, SuccessesAnswerWithTheirValue) {
     // An operation that returns at once still answers later.
     expectAnswer(answerTo("setAppearance('system', done)"), true, "");
     expectAnswer(answerTo("completeOnboarding('calls', done)"), true, "");
-    EXPECT_EQ(evaluate("controller.personaTitle").toString(), "Calls & access");
+    EXPECT_EQ(evaluate("controller.choices.personaTitle").toString(), "Calls & access");
 
     // No callback, or one that throws, is answered with nothing and breaks nothing.
     evaluate("controller.refresh(null); controller.refresh(function() { throw new Error('x') })");
@@ -112,34 +112,35 @@ TEST_F(ControllerQmlTest, SuccessesAnswerWithTheirValue) {
     const QJSValue deleted = answerTo("deleteInstallationData(done)");
     expectAnswer(deleted, true, "");
     EXPECT_EQ(deleted.property("value").toString(), texts::deletionDone);
-    EXPECT_EQ(evaluate("controller.persona").toString(), "");
+    EXPECT_EQ(evaluate("controller.choices.personaName").toString(), "");
 }
 
 TEST_F(ControllerQmlTest, PropertiesShowTheControllerState) {
-    EXPECT_EQ(evaluate("controller.persona").toString(), "");
-    EXPECT_TRUE(evaluate("controller.selectedEndpoint").isNull());
-    EXPECT_TRUE(evaluate("controller.statusHandshakeAt").isNull());
+    EXPECT_EQ(evaluate("controller.choices.personaName").toString(), "");
+    EXPECT_TRUE(evaluate("controller.catalog.selectedEndpoint").isNull());
+    EXPECT_TRUE(evaluate("controller.connection.handshakeAt").isNull());
     EXPECT_EQ(evaluate("controller.isDesktopPlatform").toBool(), isDesktopPlatform());
     EXPECT_EQ(evaluate("controller.usesPrivilegedDesktopHelper").toBool(),
               usesPrivilegedDesktopHelper());
     EXPECT_EQ(evaluate("controller.supportEmail").toString(), build_settings::kSupportEmail);
     EXPECT_EQ(evaluate("controller.versionLine").toString(), build_settings::kVersionLine);
-    EXPECT_EQ(evaluate("controller.personaOptions.map(p => p.name + '=' + p.title + '@' + "
+    EXPECT_EQ(evaluate("controller.choices.personaOptions.map(p => p.name + '=' + p.title + '@' + "
                        "p.suggestedEndpointId).join()")
                   .toString(),
               "gaming=Gaming@vpn-gaming-sg,calls=Calls & access@vpn-communication-in,"
               "privacy=Privacy@vpn-privacy-ca,everyday=Everyday browsing@vpn-streaming-nl");
     EXPECT_EQ(
-        evaluate("controller.appearanceOptions.map(a => a.name + '=' + a.title).join()").toString(),
+        evaluate("controller.choices.appearanceOptions.map(a => a.name + '=' + a.title).join()")
+            .toString(),
         "system=Use device setting,light=Light,dark=Dark");
-    EXPECT_EQ(evaluate("controller.appearanceOptions[2].description").toString(),
+    EXPECT_EQ(evaluate("controller.choices.appearanceOptions[2].description").toString(),
               appearanceDescription(AppAppearance::dark));
 
     startReady();
-    EXPECT_EQ(evaluate("controller.persona").toString(), "gaming");
-    EXPECT_EQ(evaluate("controller.personaTitle").toString(), "Gaming");
-    EXPECT_EQ(evaluate("controller.suggestedEndpointId").toString(), "vpn-gaming-sg");
-    EXPECT_EQ(evaluate("controller.appearanceTitle").toString(), "Use device setting");
+    EXPECT_EQ(evaluate("controller.choices.personaName").toString(), "gaming");
+    EXPECT_EQ(evaluate("controller.choices.personaTitle").toString(), "Gaming");
+    EXPECT_EQ(evaluate("controller.choices.suggestedEndpointId").toString(), "vpn-gaming-sg");
+    EXPECT_EQ(evaluate("controller.choices.appearanceTitle").toString(), "Use device setting");
     const QList<Endpoint>& endpoints = controller().endpoints();
     ASSERT_EQ(evaluate("controller.endpoints.length").toInt(), endpoints.size());
     for (qsizetype i = 0; i < endpoints.size(); ++i) {
@@ -155,21 +156,22 @@ TEST_F(ControllerQmlTest, PropertiesShowTheControllerState) {
         EXPECT_EQ(row.property("availability").toString(), e.availability());
         EXPECT_EQ(row.property("location").toString(), e.location());
     }
-    EXPECT_EQ(evaluate("controller.selectedEndpoint.location").toString(),
+    EXPECT_EQ(evaluate("controller.catalog.selectedEndpoint.location").toString(),
               controller().selected()->location());
 
-    EXPECT_FALSE(evaluate("controller.statusEstablished").toBool());
+    EXPECT_FALSE(evaluate("controller.connection.established").toBool());
     adapter.push(statusOf(VpnPhase::connected, "vpn-gaming-sg")); // no handshake: dropped
     settle();
-    EXPECT_FALSE(evaluate("controller.statusEstablished").toBool());
+    EXPECT_FALSE(evaluate("controller.connection.established").toBool());
     establish("vpn-gaming-sg");
-    EXPECT_TRUE(evaluate("controller.statusEstablished").toBool());
-    EXPECT_EQ(evaluate("controller.statusHandshakeAt").toVariant().toLongLong(), 1'700'000'000'000);
-    EXPECT_FALSE(evaluate("controller.statusHasMessage").toBool());
+    EXPECT_TRUE(evaluate("controller.connection.established").toBool());
+    EXPECT_EQ(evaluate("controller.connection.handshakeAt").toVariant().toLongLong(),
+              1'700'000'000'000);
+    EXPECT_FALSE(evaluate("controller.connection.hasMessage").toBool());
     VpnStatus failed = statusOf(VpnPhase::error);
     failed.message = QString();
     push(failed);
-    EXPECT_TRUE(evaluate("controller.statusHasMessage").toBool());
+    EXPECT_TRUE(evaluate("controller.connection.hasMessage").toBool());
 }
 
 TEST_F(ControllerQmlTest, TheCatalogIsAnnouncedOnlyWhenItChanges) {
@@ -183,4 +185,24 @@ TEST_F(ControllerQmlTest, TheCatalogIsAnnouncedOnlyWhenItChanges) {
     EXPECT_EQ(run(controller().deleteInstallationData()), texts::deletionDone);
     EXPECT_EQ(catalog.size(), 2);
     EXPECT_EQ(evaluate("controller.endpoints.length").toInt(), 0);
+}
+
+// The main button asks the window for consent until it is given, then connects; a second press
+// stops the attempt.
+TEST_F(ControllerQmlTest, TheMainButtonNeedsConsentToConnect) {
+    store(keys::persona, QStringLiteral("gaming"));
+    start();
+    EXPECT_FALSE(evaluate("controller.toggle()").toBool());
+    settle();
+    EXPECT_FALSE(adapter.calls.contains("prepare"));
+
+    run(controller().acceptDisclosure());
+    adapter.hold("connect");
+    EXPECT_TRUE(evaluate("controller.toggle()").toBool());
+    ASSERT_TRUE(waitFor([this] { return adapter.waiting("connect"); }));
+    EXPECT_TRUE(evaluate("controller.connection.busy").toBool());
+    EXPECT_TRUE(evaluate("controller.toggle()").toBool());
+    EXPECT_TRUE(waitFor([this] { return adapter.calls.contains("disconnect"); }));
+    adapter.release("connect");
+    ASSERT_TRUE(waitFor([this] { return controller().settled(); }));
 }

@@ -9,10 +9,10 @@ Item {
 
     readonly property var shotStates: ["disconnected", "connecting", "connected", "error",
         "nolocation"]
-    readonly property var controller: fixture.controller
+    readonly property AppController controller: fixture.controller
     // What the current state waits for before it is drawn.
-    property var settled: () => controller.statusPhase === "disconnected"
-    readonly property bool shotReady: controller.initialized && !controller.loading && settled()
+    property var settled: () => controller.connection.phase === ConnectionState.Disconnected
+    readonly property bool shotReady: controller.choices.initialized && !controller.catalog.loading && settled()
 
     implicitHeight: home.contentHeight
     width: 900
@@ -45,7 +45,7 @@ Item {
             name: "connecting"
             StateChangeScript {
                 script: {
-                    scene.settled = () => scene.controller.statusPhase === "connecting"
+                    scene.settled = () => scene.controller.connection.phase === ConnectionState.Connecting
                     scene.fixture.report("connecting")
                 }
             }
@@ -54,7 +54,7 @@ Item {
             name: "connected"
             StateChangeScript {
                 script: {
-                    scene.settled = () => scene.controller.statusEstablished
+                    scene.settled = () => scene.controller.connection.established
                     scene.fixture.report("connected")
                 }
             }
@@ -63,7 +63,7 @@ Item {
             name: "error"
             StateChangeScript {
                 script: {
-                    scene.settled = () => scene.controller.statusHasMessage
+                    scene.settled = () => scene.controller.connection.hasMessage
                     scene.fixture.reportStatus({
                         phase: "error",
                         message: "The tunnel could not start. Please try again."
@@ -76,8 +76,8 @@ Item {
             name: "nolocation"
             StateChangeScript {
                 script: {
-                    scene.settled = () => scene.controller.statusPhase === "disconnected"
-                                    && scene.controller.loadError !== ""
+                    scene.settled = () => scene.controller.connection.phase === ConnectionState.Disconnected
+                                    && scene.controller.catalog.loadError !== ""
                     scene.fixture.report("disconnected")
                     scene.fixture.setCatalog([{
                         id: "vpn-privacy-ca", city: "Toronto", country: "Canada",

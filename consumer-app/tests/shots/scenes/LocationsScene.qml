@@ -10,8 +10,8 @@ PageBody {
 
     readonly property var shotStates: ["catalog", "filtered", "empty-search", "load-error",
         "first-load-failed", "consent-missing"]
-    property var controller: fixture.controller
-    readonly property bool shotReady: controller.initialized && !controller.loading
+    property AppController controller: fixture.controller
+    readonly property bool shotReady: controller.choices.initialized && !controller.catalog.loading
     implicitHeight: screen.contentHeight
 
     function endpoint(id, city, country, code, category, status, online) {

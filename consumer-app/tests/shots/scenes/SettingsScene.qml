@@ -12,10 +12,10 @@ PageBody {
         "delete"]
 
     implicitHeight: screen.implicitHeight
-    readonly property var controller: fixture.controller
+    readonly property AppController controller: fixture.controller
     // What the current state waits for before it is drawn.
-    property var settled: () => controller.appearanceName === "dark"
-    readonly property bool shotReady: controller.initialized && !controller.loading && settled()
+    property var settled: () => controller.choices.appearanceName === "dark"
+    readonly property bool shotReady: controller.choices.initialized && !controller.catalog.loading && settled()
 
     property ControllerFixture fixture: ControllerFixture {
         Component.onCompleted: {
@@ -47,7 +47,7 @@ PageBody {
             name: "after-consent"
             StateChangeScript {
                 script: {
-                    scene.settled = () => scene.controller.disclosureAccepted
+                    scene.settled = () => scene.controller.choices.disclosureAccepted
                     scene.controller.acceptDisclosure(null)
                     scene.show("")
                 }
@@ -57,7 +57,7 @@ PageBody {
             name: "busy"
             StateChangeScript {
                 script: {
-                    scene.settled = () => scene.controller.busy
+                    scene.settled = () => scene.controller.connection.busy
                     scene.fixture.report("connecting")
                     scene.show("")
                 }
@@ -67,7 +67,7 @@ PageBody {
             name: "help"
             StateChangeScript {
                 script: {
-                    scene.settled = () => !scene.controller.busy
+                    scene.settled = () => !scene.controller.connection.busy
                     scene.fixture.report("disconnected")
                     scene.show("help-dialog")
                 }

@@ -8,9 +8,9 @@ Item {
     id: scene
 
     readonly property var shotStates: ["startup", "disclosure", "deleting", "main"]
-    readonly property var controller: fixture.controller
+    readonly property AppController controller: fixture.controller
     // What the current state waits for before it is drawn.
-    property var settled: () => frame.shell !== null && !controller.initialized
+    property var settled: () => frame.shell !== null && !controller.choices.initialized
     readonly property bool shotReady: settled()
 
     // The start-up waits for the back end's first status; the shell starts once that is held.
@@ -23,7 +23,7 @@ Item {
     Component {
         id: placeholder
         PageBody {
-            property var controller
+            property AppController controller
             property var submit
 
             Item {
@@ -57,7 +57,7 @@ Item {
             name: "disclosure"
             StateChangeScript {
                 script: {
-                    scene.settled = () => frame.shell.content === "disclosure"
+                    scene.settled = () => frame.shell.content === ShellState.Disclosure
                     scene.fixture.release("getStatus")
                 }
             }
@@ -67,7 +67,7 @@ Item {
             name: "deleting"
             StateChangeScript {
                 script: {
-                    scene.settled = () => scene.controller.deleting
+                    scene.settled = () => scene.controller.access.deleting
                     scene.fixture.hold("disconnect")
                     scene.controller.deleteInstallationData(
                         () => scene.controller.completeOnboarding("gaming", null))
@@ -78,8 +78,8 @@ Item {
             name: "main"
             StateChangeScript {
                 script: {
-                    scene.settled = () => frame.shell.content === "main"
-                                    && !scene.controller.deleting
+                    scene.settled = () => frame.shell.content === ShellState.Main
+                                    && !scene.controller.access.deleting
                     scene.fixture.release("disconnect")
                 }
             }

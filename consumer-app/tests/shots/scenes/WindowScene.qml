@@ -12,10 +12,10 @@ Item {
 
     readonly property var shotStates: ["disclosure", "onboarding", "home", "connected",
         "settings", "focus-and-message"]
-    readonly property var controller: fixture.controller
+    readonly property AppController controller: fixture.controller
     // What the current state waits for before it is drawn.
-    property var settled: () => frame.shell.content === "disclosure"
-    readonly property bool shotReady: controller.initialized && !controller.loading && settled()
+    property var settled: () => frame.shell.content === ShellState.Disclosure
+    readonly property bool shotReady: controller.choices.initialized && !controller.catalog.loading && settled()
 
     // The window's own size.
     implicitHeight: 760
@@ -52,7 +52,7 @@ Item {
             name: "onboarding"
             StateChangeScript {
                 script: {
-                    scene.settled = () => frame.shell.content === "onboarding"
+                    scene.settled = () => frame.shell.content === ShellState.Onboarding
                     scene.controller.acceptDisclosure(null)
                 }
             }
@@ -61,8 +61,8 @@ Item {
             name: "home"
             StateChangeScript {
                 script: {
-                    scene.settled = () => frame.shell.content === "main"
-                                    && scene.controller.selectedEndpoint !== null
+                    scene.settled = () => frame.shell.content === ShellState.Main
+                                    && scene.controller.catalog.selectedEndpoint !== null
                     scene.controller.completeOnboarding("gaming", null)
                 }
             }
@@ -71,7 +71,7 @@ Item {
             name: "connected"
             StateChangeScript {
                 script: {
-                    scene.settled = () => scene.controller.statusEstablished
+                    scene.settled = () => scene.controller.connection.established
                     scene.fixture.report("connected")
                 }
             }
