@@ -1,4 +1,6 @@
-#include "tray_view.h"
+#include "desktop_view.h"
+
+#include "power_broadcast.h"
 
 #include <QAction>
 #include <QMenu>
@@ -49,6 +51,25 @@ void TrayView::click(const QString& label) {
         return;
     }
     ADD_FAILURE() << "no menu entry " << label.toStdString();
+}
+
+// The system is Wine's own: every top-level window hears the power broadcast.
+struct DesktopSystem::Native {};
+
+DesktopSystem::DesktopSystem() : _native(std::make_unique<Native>()) {}
+
+DesktopSystem::~DesktopSystem() = default;
+
+DesktopChannels DesktopSystem::channels() const {
+    return {};
+}
+
+void DesktopSystem::sleep() {
+    broadcastPower(PBT_APMSUSPEND);
+}
+
+void DesktopSystem::wake() {
+    broadcastPower(PBT_APMRESUMEAUTOMATIC);
 }
 
 } // namespace vell::test

@@ -1,4 +1,4 @@
-#include "tray_view.h"
+#include "desktop_view.h"
 
 #include "desktop_services.h"
 
@@ -14,8 +14,11 @@
 namespace vell::test {
 
 extern DesktopServices* desktopServices;
+extern QString busAddress;
 
 namespace {
+
+const QString kLoginManager = QStringLiteral("org.freedesktop.login1");
 
 // A call answered while the event loop runs, so that the app's own objects, on this thread,
 // can answer it.
@@ -141,6 +144,45 @@ void TrayView::click(const QString& label) {
         return;
     }
     ADD_FAILURE() << "no menu entry " << label.toStdString();
+}
+
+// The private bus also serves as the system bus, where the login manager's stand-in announces the
+// turns.
+struct DesktopSystem::Native {
+    QDBusConnection system = QDBusConnection::connectToBus(busAddress, QStringLiteral("as-system"));
+    QDBusConnection login =
+        QDBusConnection::connectToBus(busAddress, QStringLiteral("fake-login1"));
+
+    void prepareForSleep(bool sleeping) {
+        QDBusMessage signal = QDBusMessage::createSignal(
+            QStringLiteral("/org/freedesktop/login1"),
+            QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"));
+        signal << sleeping;
+        EXPECT_TRUE(login.send(signal));
+    }
+};
+
+DesktopSystem::DesktopSystem() : _native(std::make_unique<Native>()) {
+    EXPECT_TRUE(_native->login.registerService(kLoginManager));
+}
+
+DesktopSystem::~DesktopSystem() {
+    _native->login.unregisterService(kLoginManager);
+    _native.reset();
+    for (const char* name : {"as-system", "fake-login1"})
+        QDBusConnection::disconnectFromBus(QString::fromLatin1(name));
+}
+
+DesktopChannels DesktopSystem::channels() const {
+    return {QDBusConnection::sessionBus(), _native->system};
+}
+
+void DesktopSystem::sleep() {
+    _native->prepareForSleep(true);
+}
+
+void DesktopSystem::wake() {
+    _native->prepareForSleep(false);
 }
 
 } // namespace vell::test

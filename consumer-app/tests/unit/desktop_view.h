@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop_channels.h"
 #include "status_tray.h"
 
 #include <QString>
@@ -25,6 +26,23 @@ public:
     QStringList labels();
     // A click on the entry with this label.
     void click(const QString& label);
+
+private:
+    struct Native;
+    std::unique_ptr<Native> _native;
+};
+
+// The system around the app as a case plays it: where the desktop's services are, and its turns
+// into sleep and back. On Linux private buses, the login manager a stand-in on the one that
+// serves as the system bus; on Windows the power broadcast the system itself sends.
+class DesktopSystem {
+public:
+    DesktopSystem();
+    ~DesktopSystem();
+
+    DesktopChannels channels() const;
+    void sleep();
+    void wake();
 
 private:
     struct Native;
