@@ -13,7 +13,7 @@ function openLegalDocument(context, document) {
 }
 
 function openLicenses(context) {
-    return Pages.open(context, Qt.resolvedUrl("LicensesPage.qml"), {}, null)
+    return Pages.open(context, Qt.resolvedUrl("LicensesScreen.qml"), {}, null)
 }
 
 // The privacy page in consent mode. Once the user agreed and the consent is recorded (which

@@ -307,7 +307,7 @@ Item {
                   title: "Privacy Policy", check: p => compare(p.document, LegalDocument.Privacy) },
                 { tag: "terms of use", key: "terms-of-use", page: "legal-screen",
                   title: "Terms of Use", check: p => compare(p.document, LegalDocument.Terms) },
-                { tag: "licences", key: "licenses", page: "licenses-page",
+                { tag: "licences", key: "licenses", page: "licenses-screen",
                   title: "Open-source licenses" },
                 { tag: "starting location", key: "starting-location", page: "persona-editor",
                   title: "", check: p => compare(findChild(p, "go").text, "Save preference") },

@@ -141,7 +141,7 @@ Item {
             SettingsPages.openLicenses(page(2))
             tryCompare(findChild(frame, "page-stack"), "busy", false)
             const licenses = topPage()
-            compare(licenses.objectName, "licenses-page")
+            compare(licenses.objectName, "licenses-screen")
             tryVerify(() => findChild(licenses, "license-0") !== null)
             const bar = findChild(licenses, "title-bar")
             const card = findChild(licenses, "license-0")

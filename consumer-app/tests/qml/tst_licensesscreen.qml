@@ -13,13 +13,13 @@ Item {
 
     Component {
         id: pageComponent
-        LicensesPage {
+        LicensesScreen {
             anchors.fill: parent
         }
     }
 
     TestCase {
-        name: "LicensesPage"
+        name: "LicensesScreen"
         when: windowShown
 
         function test_aModelReadsNothingUntilThePageAsks() {
