@@ -103,9 +103,9 @@ Item {
                     spacing: 0
 
                     SettingsTile {
-                        objectName: "starting-location"
+                        objectName: "persona"
                         iconName: "outlined/route"
-                        title: SettingsScreenTexts.startingLocation
+                        title: SettingsScreenTexts.persona
                         subtitle: screen.controller.personaTitle !== ""
                                   ? screen.controller.personaTitle : SettingsScreenTexts.noPersona
                         onClicked: SettingsPages.openPersonaEditor(screen, screen.controller)

@@ -136,7 +136,7 @@ Item {
             compare(settingsTitle.font.weight, locationsTitle.font.weight)
         }
 
-        function test_licencesKeepThePageMarginUnderTheTitleBar() {
+        function test_licensesKeepThePageMarginUnderTheTitleBar() {
             start()
             SettingsPages.openLicenses(page(2))
             tryCompare(findChild(frame, "page-stack"), "busy", false)
