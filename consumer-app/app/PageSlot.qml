@@ -17,6 +17,10 @@ FocusScope {
     function _drop() {
         if (slot._item === null)
             return;
+        // Gone from the window at once, as with a Loader: a deferred deletion waits for the
+        // event loop it was asked in.
+        slot._item.visible = false;
+        slot._item.parent = null;
         slot._item.destroy();
         slot._item = null;
     }
