@@ -114,7 +114,7 @@ Item {
                         title: SettingsScreenTexts.persona
                         subtitle: screen.controller.choices.personaTitle !== ""
                                   ? screen.controller.choices.personaTitle : SettingsScreenTexts.noPersona
-                        onClicked: SettingsPages.openPersonaEditor(screen, screen.controller)
+                        onClicked: SettingsPages.editPersona(screen, screen.controller)
                     }
                     Divider {}
                     SettingsTile {
