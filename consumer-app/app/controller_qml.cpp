@@ -178,13 +178,9 @@ QString QmlController::versionLine() {
 }
 
 void QmlController::_publishEndpoints() {
-    QVariantList rows;
-    rows.reserve(_controller.endpoints().size());
-    for (const Endpoint& endpoint : _controller.endpoints())
-        rows.append(endpointRow(endpoint));
-    if (rows == _publishedEndpoints) return;
-    _publishedEndpoints = std::move(rows);
-    emit endpointsChanged();
+    _endpoints.setEndpoints(_controller.endpoints());
+    _endpoints.setSelectedEndpointId(selectedEndpointId());
+    _endpoints.setSuggestedEndpointId(suggestedEndpointId());
 }
 
 void QmlController::initialize(const QJSValue& callback) {

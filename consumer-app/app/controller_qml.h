@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller.h"
+#include "endpoint_model.h"
 
 #include <QJSValue>
 #include <QObject>
@@ -11,8 +12,8 @@
 namespace vell {
 
 // The controller as the window's QML sees it: its state as properties, its operations with a
-// script callback. It holds no state of its own beyond the catalog as QML last saw it; the
-// controller stays plain Qt Core, so that everything below the window builds without QML.
+// script callback. It holds no state of its own beyond the catalog as list rows; the controller
+// stays plain Qt Core, so that everything below the window builds without QML.
 class QmlController : public QObject {
     Q_OBJECT
     Q_PROPERTY(bool initialized READ initialized NOTIFY changed)
@@ -31,8 +32,8 @@ class QmlController : public QObject {
     Q_PROPERTY(QVariantList personaOptions READ personaOptions CONSTANT)
     Q_PROPERTY(QString appearanceTitle READ appearanceTitle NOTIFY changed)
     Q_PROPERTY(QVariantList appearanceOptions READ appearanceOptions CONSTANT)
-    // Announced only when the catalog's content changes, so list delegates survive other changes.
-    Q_PROPERTY(QVariantList endpoints READ endpoints NOTIFY endpointsChanged)
+    // The catalog's rows, changed in place as the catalog changes.
+    Q_PROPERTY(vell::EndpointModel* endpoints READ endpoints CONSTANT)
     Q_PROPERTY(QString selectedEndpointId READ selectedEndpointId NOTIFY changed)
     Q_PROPERTY(QVariant selectedEndpoint READ selectedEndpoint NOTIFY changed)
     Q_PROPERTY(QString loadError READ loadError NOTIFY changed)
@@ -62,7 +63,7 @@ public:
     static QVariantList personaOptions();
     QString appearanceTitle() const;
     static QVariantList appearanceOptions();
-    QVariantList endpoints() const { return _publishedEndpoints; }
+    EndpointModel* endpoints() { return &_endpoints; }
     QString selectedEndpointId() const;
     QVariant selectedEndpoint() const;
     QString loadError() const;
@@ -92,13 +93,12 @@ public:
 
 signals:
     void changed();
-    void endpointsChanged();
 
 private:
     void _publishEndpoints();
 
     AppController& _controller;
-    QVariantList _publishedEndpoints;
+    EndpointModel _endpoints;
 };
 
 } // namespace vell

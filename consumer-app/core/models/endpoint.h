@@ -30,6 +30,8 @@ struct Endpoint {
 
     QString availability() const;
     QString location() const;
+
+    friend bool operator==(const Endpoint&, const Endpoint&) = default;
 };
 
 } // namespace vell

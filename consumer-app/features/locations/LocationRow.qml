@@ -4,25 +4,25 @@ import QtQuick.Layouts
 import VellVPN
 
 // One location of the catalog as a card: flag, city, place and availability, and a check mark
-// when it is the chosen one.
+// when it is the chosen one. Its properties are the roles of an EndpointModel row.
 AbstractButton {
     id: row
 
-    property var endpoint: ({})
-    property bool selected: false
-    property string suggestedEndpointId
-    readonly property string place: LocationListing.place(endpoint)
-    readonly property string availability: LocationListing.availability(endpoint,
-                                                                         suggestedEndpointId)
+    required property string endpointId
+    required property string city
+    required property string countryCode
+    required property string place
+    required property string availability
+    required property bool selected
 
-    objectName: endpoint.id
+    objectName: endpointId
     leftPadding: Theme.listRow.horizontalPadding
     rightPadding: Theme.listRow.horizontalPadding
     topPadding: Theme.listRow.minimumVerticalPadding
     bottomPadding: Theme.listRow.minimumVerticalPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     Accessible.role: Accessible.Button
-    Accessible.name: endpoint.city
+    Accessible.name: city
     Accessible.description: place + ", " + availability
     Accessible.selected: selected
     Accessible.onPressAction: if (enabled) clicked()
@@ -32,7 +32,7 @@ AbstractButton {
         opacity: row.enabled ? 1 : 0.38
 
         CountryFlag {
-            countryCode: row.endpoint.countryCode
+            countryCode: row.countryCode
         }
 
         ColumnLayout {
@@ -42,7 +42,7 @@ AbstractButton {
             StyledText {
                 objectName: "row-city"
                 Layout.fillWidth: true
-                text: row.endpoint.city
+                text: row.city
                 textStyle: Theme.text.titleMedium
             }
 

@@ -86,12 +86,14 @@ Item {
             return found
         }
 
+        // The rows the list shows, in their order; the page is tall enough to make them all.
         function shownIds() {
-            const rows = item("rows").children
+            const list = item("locations-list")
+            // The list applies model changes when it is next laid out.
+            list.forceLayout()
             const ids = []
-            for (let i = 0; i < rows.length; ++i)
-                if (rows[i].objectName.startsWith("vpn-"))
-                    ids.push(rows[i].objectName)
+            for (let i = 0; i < list.count; ++i)
+                ids.push(list.itemAtIndex(i).objectName)
             return ids
         }
 
@@ -135,7 +137,7 @@ Item {
             compare(item("summary").text, data.summary)
             compare(item("empty-state").visible, data.ids.length === 0)
             compare(item("pull-hint").visible, data.ids.length > 0)
-            for (const label of LocationListing.filterLabels)
+            for (const label of LocationsTexts.filterLabels)
                 compare(item("filter-" + label).selected, label === data.filter, label)
         }
 
