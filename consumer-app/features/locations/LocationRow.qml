@@ -14,6 +14,9 @@ AbstractButton {
     required property string place
     required property string availability
     required property bool selected
+    // Whether changes of fill and border animate; off while a list reuses the row for another
+    // location, which is not a change of this one.
+    property bool animated: true
 
     objectName: endpointId
     leftPadding: Theme.listRow.horizontalPadding
@@ -78,14 +81,15 @@ AbstractButton {
         border.color: row.selected ? Theme.colors.primary : Theme.colors.outlineVariant
 
         Behavior on color {
-            enabled: !Theme.switching
+            enabled: row.animated && !Theme.switching
             ColorAnimation { duration: 200 }
         }
         Behavior on border.color {
-            enabled: !Theme.switching
+            enabled: row.animated && !Theme.switching
             ColorAnimation { duration: 200 }
         }
         Behavior on border.width {
+            enabled: row.animated
             NumberAnimation { duration: 200 }
         }
 

@@ -73,6 +73,8 @@ FocusScope {
         // Rows are reached with Tab like every other control; no current row moves the view.
         currentIndex: -1
         keyNavigationEnabled: false
+        // Rows that a search hides wait for the next ones it shows, instead of being remade.
+        reuseItems: true
         flickableDirection: Flickable.VerticalFlick
         boundsBehavior: Flickable.DragOverBounds
         ScrollBar.vertical: ScrollBar {}
@@ -222,10 +224,13 @@ FocusScope {
         }
 
         delegate: LocationRow {
+            id: row
             x: 24
             width: list.width - 48
             enabled: !screen.controller.busy
             onClicked: screen._choose(endpointId)
+            ListView.onPooled: row.animated = false
+            ListView.onReused: row.animated = true
         }
 
         ColumnLayout {

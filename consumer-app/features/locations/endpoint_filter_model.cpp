@@ -20,6 +20,8 @@ QString categoryOf(const QString& filter) {
 
 EndpointFilterModel::EndpointFilterModel(QObject* parent)
     : QSortFilterProxyModel(parent), _filter(LocationsTexts::defaultFilter()) {
+    // A row is filtered again when its search text changes, which a new category changes too.
+    setFilterRole(EndpointModel::SearchTextRole);
     // The counts follow every change of the rows, whatever caused it.
     connect(this, &QAbstractItemModel::rowsInserted, this,
             [this](const QModelIndex&, int first, int last) {

@@ -124,9 +124,24 @@ void EndpointModel::_place(int at, const Endpoint& endpoint) {
         _rows.move(found, at);
         endMoveRows();
     }
-    if (_rows.at(at).endpoint == endpoint) return;
+    const QList<int> roles = _changedRoles(_rows.at(at).endpoint, endpoint);
+    if (roles.isEmpty()) return;
     _rows[at] = _row(endpoint);
-    emit dataChanged(index(at), index(at));
+    emit dataChanged(index(at), index(at), roles);
+}
+
+// The roles whose data differ between two versions of one location.
+QList<int> EndpointModel::_changedRoles(const Endpoint& was, const Endpoint& is) {
+    QList<int> roles;
+    if (was.city != is.city) roles << Qt::DisplayRole << CityRole;
+    if (was.country != is.country) roles << CountryRole << PlaceRole;
+    if (was.countryCode != is.countryCode) roles << CountryCodeRole;
+    if (was.category != is.category) roles << CategoryRole << PlaceRole;
+    if (was.state != is.state || was.verifiedOnline != is.verifiedOnline) roles << AvailabilityRole;
+    if (was.city != is.city || was.country != is.country || was.countryCode != is.countryCode ||
+        was.category != is.category)
+        roles << SearchTextRole;
+    return roles;
 }
 
 void EndpointModel::setSelectedEndpointId(const QString& id) {

@@ -53,6 +53,7 @@ private:
     };
 
     static Row _row(const Endpoint& endpoint);
+    static QList<int> _changedRoles(const Endpoint& was, const Endpoint& is);
     void _removeMissing(const QList<Endpoint>& endpoints);
     void _place(int at, const Endpoint& endpoint);
     void _changedFor(const QString& id, int role);

@@ -215,6 +215,24 @@ Item {
             compare(findChild(other, "row-background").border.color, Theme.colors.outlineVariant)
         }
 
+        // A row that a search hides is kept for the next one shown; taking over another
+        // location is no change of the row's own, so its look does not animate.
+        function test_reusedRowsShowTheirLookAtOnce() {
+            start("gaming")
+            type("singapore")
+            compare(shownIds(), ["vpn-gaming-sg"])
+            type("singapore!")
+            compare(shownIds(), [])
+            type("")
+            compare(shownIds(), root.allIds)
+            const chosen = findChild(item("vpn-gaming-sg"), "row-background")
+            compare(chosen.color, Theme.colors.primaryContainer)
+            compare(chosen.border.width, 1.5)
+            const other = findChild(item("vpn-privacy-ca"), "row-background")
+            compare(other.color, Theme.colors.surface)
+            compare(other.border.width, 1)
+        }
+
         // A location not verified online can be chosen; search and filter stay as they were.
         function test_chooseKeepsSearchAndFilter() {
             start("gaming")

@@ -238,6 +238,12 @@ TEST_F(EndpointModelTest, ACatalogChangeUpdatesRowsInPlace) {
     model.setEndpoints(next);
     EXPECT_EQ(filtered.summary(), "3 locations \u00b7 2 countries");
 
+    // A row that changes category leaves the chip's rows.
+    next[1].category = "Privacy";
+    model.setEndpoints(next);
+    EXPECT_EQ(ids(filtered), (QStringList{"vpn-gaming-fr", "vpn-gaming-de"}));
+    EXPECT_EQ(filtered.summary(), "2 locations \u00b7 2 countries");
+
     // Ids the catalog holds twice, then nothing at all.
     const QList<Endpoint> twice{catalog()[0], catalog()[0], catalog()[3]};
     model.setEndpoints(twice);
