@@ -225,12 +225,25 @@ FocusScope {
 
         delegate: LocationRow {
             id: row
+            required property int index
             x: 24
             width: list.width - 48
             enabled: !screen.controller.busy
             onClicked: screen._choose(endpointId)
             ListView.onPooled: row.animated = false
-            ListView.onReused: row.animated = true
+            ListView.onReused: {
+                row.animated = true
+                row._order()
+            }
+            Component.onCompleted: _order()
+            onIndexChanged: _order()
+
+            // Tab follows the list's children, kept in the rows' order: each row takes its
+            // place after the row before it, or after the header.
+            function _order() {
+                const before = list.itemAtIndex(index - 1)
+                TabOrder.placeAfter(row, before ? before : header)
+            }
         }
 
         ColumnLayout {

@@ -41,6 +41,11 @@ Item {
     }
 
     Component {
+        id: keyboardComponent
+        KeyboardSupport {}
+    }
+
+    Component {
         id: screenComponent
         LocationsScreen {
             width: root.width
@@ -231,6 +236,32 @@ Item {
             const other = findChild(item("vpn-privacy-ca"), "row-background")
             compare(other.color, Theme.colors.surface)
             compare(other.border.width, 1)
+        }
+
+        // Tab goes through the rows in list order, past the rows made at first, also after
+        // scrolling has made and reused rows in another order.
+        function test_tabFollowsTheRows() {
+            const many = []
+            for (let i = 10; i < 50; ++i)
+                many.push(root.endpoint("vpn-row-" + i, "City " + i, "Land", "DE", "Gaming",
+                                        "healthy", true))
+            start("gaming", f => f.setCatalog(many))
+            createTemporaryObject(keyboardComponent, root)
+            screen.height = 600
+            const list = item("locations-list")
+            list.contentY = 3000
+            list.forceLayout()
+            list.contentY = list.originY - list.topMargin
+            list.forceLayout()
+            item("search").forceActiveFocus()
+            const reached = []
+            for (let i = 0; i < LocationsTexts.filterLabels.length + many.length; ++i) {
+                keyClick(Qt.Key_Tab)
+                list.forceLayout()
+                reached.push(root.Window.activeFocusItem.objectName)
+            }
+            compare(reached, LocationsTexts.filterLabels.map(label => "filter-" + label)
+                    .concat(many.map(e => e.id)))
         }
 
         // A location not verified online can be chosen; search and filter stay as they were.
