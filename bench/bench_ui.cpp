@@ -5,7 +5,7 @@
 // start-up phases, so the figures say where the time goes.
 #include "composition.h"
 #include "desktop_integration.h"
-#include "desktop_texts.h"
+#include "desktop_limits.h"
 #include "single_instance.h"
 #include "status_tray.h"
 #include "ui_toolkit.h"
@@ -85,7 +85,7 @@ int probe(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     mark("application");
     vell::SingleInstance instance(vell::InstancePlace::forCurrentUser());
-    if (instance.claim(vell::desktop_texts::kInstanceClaimLimit) !=
+    if (instance.claim(vell::desktop_limits::kInstanceClaimLimit) !=
         vell::SingleInstance::Claim::first) {
         std::fprintf(stderr, "another instance holds the probe's place\n");
         return EXIT_FAILURE;
