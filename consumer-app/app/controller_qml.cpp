@@ -71,7 +71,10 @@ QString unknown(const QString& what, const QString& name) {
 
 QmlController::QmlController(AppController& controller, QObject* parent)
     : QObject(parent), _controller(controller) {
-    QObject::connect(&_controller.catalog(), &CatalogState::endpointsChanged, this,
+    // The rows show the selection and the suggestion too.
+    for (const auto changed : {&CatalogState::endpointsChanged, &CatalogState::selectionChanged})
+        QObject::connect(&_controller.catalog(), changed, this, &QmlController::_publishEndpoints);
+    QObject::connect(&_controller.choices(), &ChoicesState::personaChanged, this,
                      &QmlController::_publishEndpoints);
     _publishEndpoints();
 }
@@ -93,13 +96,9 @@ QString QmlController::versionLine() {
 }
 
 void QmlController::_publishEndpoints() {
-    QVariantList rows;
-    rows.reserve(_controller.endpoints().size());
-    for (const Endpoint& endpoint : _controller.endpoints())
-        rows.append(CatalogState::rowOf(endpoint));
-    if (rows == _publishedEndpoints) return;
-    _publishedEndpoints = std::move(rows);
-    emit endpointsChanged();
+    _endpoints.setEndpoints(_controller.endpoints());
+    _endpoints.setSelectedEndpointId(_controller.catalog().selectedEndpointIdText());
+    _endpoints.setSuggestedEndpointId(_controller.choices().suggestedEndpointId());
 }
 
 void QmlController::initialize(const QJSValue& callback) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller.h"
+#include "endpoint_model.h"
 
 #include <QJSValue>
 #include <QObject>
@@ -12,7 +13,7 @@ namespace vell {
 
 // The controller as the window's QML sees it (as AppController): its observed parts as typed
 // properties, its operations with a script callback, and the facts of the build. It holds no
-// state of its own beyond the catalog as QML last saw it; the controller stays plain Qt Core, so
+// state of its own beyond the catalog as list rows; the controller stays plain Qt Core, so
 // that everything below the window builds without QML.
 class QmlController : public QObject {
     Q_OBJECT
@@ -23,8 +24,8 @@ class QmlController : public QObject {
     Q_PROPERTY(vell::ChoicesState* choices READ choices CONSTANT)
     Q_PROPERTY(vell::AccessState* access READ access CONSTANT)
     Q_PROPERTY(vell::ShellState* shell READ shell CONSTANT)
-    // Announced only when the catalog's content changes, so list delegates survive other changes.
-    Q_PROPERTY(QVariantList endpoints READ endpoints NOTIFY endpointsChanged)
+    // The catalog's rows, changed in place as the catalog changes.
+    Q_PROPERTY(vell::EndpointModel* endpoints READ endpoints CONSTANT)
     Q_PROPERTY(bool isDesktopPlatform READ isDesktopPlatform CONSTANT)
     Q_PROPERTY(bool usesPrivilegedDesktopHelper READ usesPrivilegedDesktopHelper CONSTANT)
     Q_PROPERTY(QString supportEmail READ supportEmail CONSTANT)
@@ -38,7 +39,7 @@ public:
     ChoicesState* choices() const { return &_controller.choices(); }
     AccessState* access() const { return &_controller.access(); }
     ShellState* shell() const { return &_controller.shell(); }
-    QVariantList endpoints() const { return _publishedEndpoints; }
+    EndpointModel* endpoints() { return &_endpoints; }
     static bool isDesktopPlatform();
     static bool usesPrivilegedDesktopHelper();
     static QString supportEmail();
@@ -63,14 +64,11 @@ public:
     // nothing, when consent must be asked first (the window asks, then connects).
     Q_INVOKABLE bool toggle();
 
-signals:
-    void endpointsChanged();
-
 private:
     void _publishEndpoints();
 
     AppController& _controller;
-    QVariantList _publishedEndpoints;
+    EndpointModel _endpoints;
 };
 
 } // namespace vell

@@ -4,25 +4,28 @@ import QtQuick.Layouts
 import VellVPN
 
 // One location of the catalog as a card: flag, city, place and availability, and a check mark
-// when it is the chosen one.
+// when it is the chosen one. Its properties are the roles of an EndpointModel row.
 AbstractButton {
     id: row
 
-    property var endpoint: ({})
-    property bool selected: false
-    property string suggestedEndpointId
-    readonly property string place: LocationListing.place(endpoint)
-    readonly property string availability: LocationListing.availability(endpoint,
-                                                                         suggestedEndpointId)
+    required property string endpointId
+    required property string city
+    required property string countryCode
+    required property string place
+    required property string availability
+    required property bool selected
+    // Whether changes of fill and border animate; off while a list reuses the row for another
+    // location, which is not a change of this one.
+    property bool animated: true
 
-    objectName: endpoint.id
+    objectName: endpointId
     leftPadding: Theme.listRow.horizontalPadding
     rightPadding: Theme.listRow.horizontalPadding
     topPadding: Theme.listRow.minimumVerticalPadding
     bottomPadding: Theme.listRow.minimumVerticalPadding
     implicitHeight: implicitContentHeight + topPadding + bottomPadding
     Accessible.role: Accessible.Button
-    Accessible.name: endpoint.city
+    Accessible.name: city
     Accessible.description: place + ", " + availability
     Accessible.selected: selected
     Accessible.onPressAction: if (enabled) clicked()
@@ -32,7 +35,7 @@ AbstractButton {
         opacity: row.enabled ? 1 : 0.38
 
         CountryFlag {
-            countryCode: row.endpoint.countryCode
+            countryCode: row.countryCode
         }
 
         ColumnLayout {
@@ -42,7 +45,7 @@ AbstractButton {
             StyledText {
                 objectName: "row-city"
                 Layout.fillWidth: true
-                text: row.endpoint.city
+                text: row.city
                 textStyle: Theme.text.titleMedium
             }
 
@@ -78,14 +81,15 @@ AbstractButton {
         border.color: row.selected ? Theme.colors.primary : Theme.colors.outlineVariant
 
         Behavior on color {
-            enabled: !Theme.switching
+            enabled: row.animated && !Theme.switching
             ColorAnimation { duration: 200 }
         }
         Behavior on border.color {
-            enabled: !Theme.switching
+            enabled: row.animated && !Theme.switching
             ColorAnimation { duration: 200 }
         }
         Behavior on border.width {
+            enabled: row.animated
             NumberAnimation { duration: 200 }
         }
 

@@ -13,9 +13,7 @@ FocusScope {
     property AppController controller
     signal selected
 
-    property string _filter: LocationListing.defaultFilter
-    readonly property var _rows: controller ? LocationListing.matching(controller.endpoints,
-                                                                       search.text, _filter) : []
+    property string _filter: LocationsTexts.defaultFilter
     // A pull-to-refresh is running; the pull indicator shows until it ends.
     property bool _refreshing: false
     property bool _alive: true
@@ -24,17 +22,23 @@ FocusScope {
     readonly property bool _consented: controller ? controller.choices.disclosureAccepted : false
     // What stands below the rows: the pull hint, or the one state that says why there are none
     // (consent missing, no match); none after a failed load, whose notice says what went wrong.
-    readonly property string _below: _rows.length > 0 || _loading ? "hint"
+    readonly property string _below: rows.count > 0 || _loading ? "hint"
                                      : !_consented ? "consent"
                                      : _failed ? "" : "no-match"
     // The height of everything on the page, for hosts that size it to its content.
-    readonly property real contentHeight: list.contentHeight
+    readonly property real contentHeight: list.topMargin + list.contentHeight + list.bottomMargin
 
     Component.onDestruction: _alive = false
 
+    EndpointFilterModel {
+        id: rows
+        sourceModel: screen.controller ? screen.controller.endpoints : null
+        filter: screen._filter
+    }
+
     function _clear() {
-        _filter = LocationListing.defaultFilter
-        search.clear()
+        rows.clear()
+        _filter = LocationsTexts.defaultFilter
     }
 
     function _choose(endpointId) {
@@ -57,23 +61,44 @@ FocusScope {
         })
     }
 
-    Flickable {
+    // How far the list is pulled down past its top.
+    readonly property real _pulled: list.originY - list.topMargin - list.contentY
+
+    ListView {
         id: list
         objectName: "locations-list"
         anchors.fill: parent
-        contentWidth: width
-        contentHeight: column.implicitHeight + 28
+        model: rows
+        spacing: 10
+        // Rows are reached with Tab like every other control; no current row moves the view.
+        currentIndex: -1
+        keyNavigationEnabled: false
+        // Rows that a search hides wait for the next ones it shows, instead of being remade.
+        reuseItems: true
         flickableDirection: Flickable.VerticalFlick
         boundsBehavior: Flickable.DragOverBounds
         ScrollBar.vertical: ScrollBar {}
 
+        // The header and the states below stand in the margins above and below the rows; the
+        // rows are the list's own, made only while in view.
+        topMargin: header.height
+        bottomMargin: footer.height
+        // A taller header pushes the rows down, as in a column, and stays in place itself.
+        property real _placedTopMargin: 0
+        onTopMarginChanged: {
+            contentY -= topMargin - _placedTopMargin
+            _placedTopMargin = topMargin
+        }
+
         // Dragging takes the focus from the search, which hides an on-screen keyboard.
         onMovementStarted: search.focus = false
-        onDragEnded: if (contentY < -pull.threshold) screen._refresh()
+        onDragEnded: if (screen._pulled > pull.threshold) screen._refresh()
 
         ColumnLayout {
-            id: column
+            id: header
+            parent: list.contentItem
             x: 24
+            y: list.originY - height
             width: list.width - 48
             spacing: 0
 
@@ -99,6 +124,12 @@ FocusScope {
                 Layout.fillWidth: true
                 Layout.topMargin: 22
                 placeholderText: LocationsTexts.searchHint
+                onTextChanged: rows.search = text
+
+                Connections {
+                    target: rows
+                    function onSearchChanged() { search.text = rows.search }
+                }
             }
 
             Flow {
@@ -108,7 +139,7 @@ FocusScope {
                 spacing: 8
 
                 Repeater {
-                    model: LocationListing.filterLabels
+                    model: LocationsTexts.filterLabels
 
                     FilterChip {
                         required property string modelData
@@ -123,7 +154,7 @@ FocusScope {
                 objectName: "summary"
                 Layout.fillWidth: true
                 Layout.topMargin: 20
-                text: LocationListing.summary(screen._rows)
+                text: rows.summary
                 textStyle: Theme.text.bodySmall
                 Accessible.name: text
             }
@@ -185,27 +216,43 @@ FocusScope {
                 }
             }
 
-            ColumnLayout {
-                objectName: "rows"
-                Layout.fillWidth: true
-                Layout.topMargin: screen._loading || screen._failed ? 12 : 14
-                visible: screen._rows.length > 0
-                spacing: 10
-
-                Repeater {
-                    model: screen._rows
-
-                    LocationRow {
-                        required property var modelData
-                        Layout.fillWidth: true
-                        endpoint: modelData
-                        selected: modelData.id === screen.controller.catalog.selectedEndpointId
-                        suggestedEndpointId: screen.controller.choices.suggestedEndpointId
-                        enabled: !screen.controller.connection.busy
-                        onClicked: screen._choose(modelData.id)
-                    }
-                }
+            // The gap above the first row.
+            Item {
+                Layout.preferredHeight: rows.count === 0 ? 0
+                                        : screen._loading || screen._failed ? 12 : 14
             }
+        }
+
+        delegate: LocationRow {
+            id: row
+            required property int index
+            x: 24
+            width: list.width - 48
+            enabled: !screen.controller.connection.busy
+            onClicked: screen._choose(endpointId)
+            ListView.onPooled: row.animated = false
+            ListView.onReused: {
+                row.animated = true
+                row._order()
+            }
+            Component.onCompleted: _order()
+            onIndexChanged: _order()
+
+            // Tab follows the list's children, kept in the rows' order: each row takes its
+            // place after the row before it, or after the header.
+            function _order() {
+                const before = list.itemAtIndex(index - 1)
+                TabOrder.placeAfter(row, before ? before : header)
+            }
+        }
+
+        ColumnLayout {
+            id: footer
+            parent: list.contentItem
+            x: 24
+            y: list.originY + list.contentHeight
+            width: list.width - 48
+            spacing: 0
 
             StyledText {
                 objectName: "pull-hint"
@@ -289,6 +336,10 @@ FocusScope {
                     onClicked: screen._clear()
                 }
             }
+
+            Item {
+                Layout.preferredHeight: 28
+            }
         }
     }
 
@@ -299,9 +350,9 @@ FocusScope {
         readonly property real threshold: 64
 
         anchors.horizontalCenter: parent.horizontalCenter
-        y: screen._refreshing ? 16 : Math.min(16, -list.contentY - height)
+        y: screen._refreshing ? 16 : Math.min(16, screen._pulled - height)
         size: 28
-        visible: screen._refreshing || list.contentY < 0
-        opacity: screen._refreshing ? 1 : Math.min(1, -list.contentY / threshold)
+        visible: screen._refreshing || screen._pulled > 0
+        opacity: screen._refreshing ? 1 : Math.min(1, screen._pulled / threshold)
     }
 }

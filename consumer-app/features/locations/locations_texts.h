@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <array>
@@ -78,9 +79,18 @@ class LocationsTexts : public QObject {
     VELL_QML_TEXT(consentText, locations_texts::kConsentText)
     VELL_QML_TEXT(reviewConsent, locations_texts::kReviewConsent)
     VELL_QML_TEXT(filterKeyPrefix, locations_texts::kFilterKeyPrefix)
+    VELL_QML_TEXT(defaultFilter, locations_texts::kFilters.front().label)
+    Q_PROPERTY(QStringList filterLabels READ filterLabels CONSTANT)
 
 public:
     using QObject::QObject;
+
+    static QStringList filterLabels() {
+        QStringList labels;
+        for (const locations_texts::Filter& filter : locations_texts::kFilters)
+            labels.append(QString::fromUtf8(filter.label));
+        return labels;
+    }
 };
 
 } // namespace vell

@@ -41,6 +41,11 @@ Item {
     }
 
     Component {
+        id: keyboardComponent
+        KeyboardSupport {}
+    }
+
+    Component {
         id: screenComponent
         LocationsScreen {
             width: root.width
@@ -86,12 +91,14 @@ Item {
             return found
         }
 
+        // The rows the list shows, in their order; the page is tall enough to make them all.
         function shownIds() {
-            const rows = item("rows").children
+            const list = item("locations-list")
+            // The list applies model changes when it is next laid out.
+            list.forceLayout()
             const ids = []
-            for (let i = 0; i < rows.length; ++i)
-                if (rows[i].objectName.startsWith("vpn-"))
-                    ids.push(rows[i].objectName)
+            for (let i = 0; i < list.count; ++i)
+                ids.push(list.itemAtIndex(i).objectName)
             return ids
         }
 
@@ -135,7 +142,7 @@ Item {
             compare(item("summary").text, data.summary)
             compare(item("empty-state").visible, data.ids.length === 0)
             compare(item("pull-hint").visible, data.ids.length > 0)
-            for (const label of LocationListing.filterLabels)
+            for (const label of LocationsTexts.filterLabels)
                 compare(item("filter-" + label).selected, label === data.filter, label)
         }
 
@@ -211,6 +218,50 @@ Item {
             compare(background.border.color, Theme.colors.primary)
             compare(background.border.width, 1.5)
             compare(findChild(other, "row-background").border.color, Theme.colors.outlineVariant)
+        }
+
+        // A row that a search hides is kept for the next one shown; taking over another
+        // location is no change of the row's own, so its look does not animate.
+        function test_reusedRowsShowTheirLookAtOnce() {
+            start("gaming")
+            type("singapore")
+            compare(shownIds(), ["vpn-gaming-sg"])
+            type("singapore!")
+            compare(shownIds(), [])
+            type("")
+            compare(shownIds(), root.allIds)
+            const chosen = findChild(item("vpn-gaming-sg"), "row-background")
+            compare(chosen.color, Theme.colors.primaryContainer)
+            compare(chosen.border.width, 1.5)
+            const other = findChild(item("vpn-privacy-ca"), "row-background")
+            compare(other.color, Theme.colors.surface)
+            compare(other.border.width, 1)
+        }
+
+        // Tab goes through the rows in list order, past the rows made at first, also after
+        // scrolling has made and reused rows in another order.
+        function test_tabFollowsTheRows() {
+            const many = []
+            for (let i = 10; i < 50; ++i)
+                many.push(root.endpoint("vpn-row-" + i, "City " + i, "Land", "DE", "Gaming",
+                                        "healthy", true))
+            start("gaming", f => f.setCatalog(many))
+            createTemporaryObject(keyboardComponent, root)
+            screen.height = 600
+            const list = item("locations-list")
+            list.contentY = 3000
+            list.forceLayout()
+            list.contentY = list.originY - list.topMargin
+            list.forceLayout()
+            item("search").forceActiveFocus()
+            const reached = []
+            for (let i = 0; i < LocationsTexts.filterLabels.length + many.length; ++i) {
+                keyClick(Qt.Key_Tab)
+                list.forceLayout()
+                reached.push(root.Window.activeFocusItem.objectName)
+            }
+            compare(reached, LocationsTexts.filterLabels.map(label => "filter-" + label)
+                    .concat(many.map(e => e.id)))
         }
 
         // A location not verified online can be chosen; search and filter stay as they were.

@@ -142,20 +142,14 @@ TEST_F(ControllerQmlTest, PropertiesShowTheControllerState) {
     EXPECT_EQ(evaluate("controller.choices.suggestedEndpointId").toString(), "vpn-gaming-sg");
     EXPECT_EQ(evaluate("controller.choices.appearanceTitle").toString(), "Use device setting");
     const QList<Endpoint>& endpoints = controller().endpoints();
-    ASSERT_EQ(evaluate("controller.endpoints.length").toInt(), endpoints.size());
-    for (qsizetype i = 0; i < endpoints.size(); ++i) {
-        const QJSValue row = evaluate(QStringLiteral("controller.endpoints[%1]").arg(i));
-        const Endpoint& e = endpoints[i];
-        EXPECT_EQ(row.property("id").toString(), e.id);
-        EXPECT_EQ(row.property("city").toString(), e.city);
-        EXPECT_EQ(row.property("country").toString(), e.country);
-        EXPECT_EQ(row.property("countryCode").toString(), e.countryCode);
-        EXPECT_EQ(row.property("category").toString(), e.category);
-        EXPECT_EQ(row.property("state").toString(), endpointStateName(e.state));
-        EXPECT_EQ(row.property("verifiedOnline").toBool(), e.verifiedOnline);
-        EXPECT_EQ(row.property("availability").toString(), e.availability());
-        EXPECT_EQ(row.property("location").toString(), e.location());
-    }
+    ASSERT_EQ(evaluate("controller.endpoints.rowCount()").toInt(), endpoints.size());
+    for (int i = 0; i < endpoints.size(); ++i)
+        EXPECT_EQ(qml->endpoints()->endpointAt(i), endpoints[i]) << i;
+    const auto rowData = [this](int row, EndpointModel::Role role) {
+        return qml->endpoints()->index(row).data(role);
+    };
+    EXPECT_TRUE(rowData(0, EndpointModel::SelectedRole).toBool());
+    EXPECT_EQ(rowData(0, EndpointModel::AvailabilityRole).toString(), "Available \u00b7 Suggested");
     EXPECT_EQ(evaluate("controller.catalog.selectedEndpoint.location").toString(),
               controller().selected()->location());
 
@@ -174,17 +168,31 @@ TEST_F(ControllerQmlTest, PropertiesShowTheControllerState) {
     EXPECT_TRUE(evaluate("controller.connection.hasMessage").toBool());
 }
 
-TEST_F(ControllerQmlTest, TheCatalogIsAnnouncedOnlyWhenItChanges) {
-    QSignalSpy catalog(qml.get(), &QmlController::endpointsChanged);
+TEST_F(ControllerQmlTest, TheCatalogsRowsChangeOnlyWhenItDoes) {
+    EndpointModel& rows = *qml->endpoints();
+    QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(&rows, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&rows, &QAbstractItemModel::dataChanged);
     startReady();
-    EXPECT_EQ(catalog.size(), 1);
+    EXPECT_EQ(inserted.size(), 1);
     run(controller().refresh());
+    EXPECT_EQ(inserted.size(), 1);
+    EXPECT_EQ(removed.size(), 0);
+
+    // A new choice changes the two rows' marks, nothing else.
+    changed.clear();
     run(controller().select(endpoint("vpn-privacy-ca")));
     establish("vpn-privacy-ca");
-    EXPECT_EQ(catalog.size(), 1);
+    EXPECT_EQ(changed.size(), 2);
+    for (int row = 0; row < rows.rowCount(); ++row)
+        EXPECT_EQ(rows.index(row).data(EndpointModel::SelectedRole).toBool(),
+                  rows.endpointAt(row).id == "vpn-privacy-ca")
+            << row;
     EXPECT_EQ(run(controller().deleteInstallationData()), texts::deletionDone);
-    EXPECT_EQ(catalog.size(), 2);
-    EXPECT_EQ(evaluate("controller.endpoints.length").toInt(), 0);
+    EXPECT_EQ(removed.size(), 1);
+    EXPECT_EQ(evaluate("controller.endpoints.rowCount()").toInt(), 0);
+    EXPECT_EQ(reset.size(), 0);
 }
 
 // The main button asks the window for consent until it is given, then connects; a second press
