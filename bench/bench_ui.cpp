@@ -164,6 +164,7 @@ private:
 struct Samples {
     std::map<std::string, std::vector<double>> phase;
     std::vector<double> firstFrame;
+    std::vector<double> cpu;
     std::vector<double> rss;
 };
 
@@ -195,8 +196,8 @@ void runProbe(const QString& title, const QString& program, const QStringList& a
         if (parts.size() != 2) continue;
         const std::string name = parts[0].toStdString();
         const double value = parts[1].toDouble();
-        if (name == "rss") {
-            into.rss.push_back(value);
+        if (name == "rss" || name == "cpu") {
+            (name == "rss" ? into.rss : into.cpu).push_back(value);
             continue;
         }
         into.phase[name].push_back(value - previous);
@@ -206,7 +207,8 @@ void runProbe(const QString& title, const QString& program, const QStringList& a
             framed = true;
         }
     }
-    if (!framed || into.rss.size() != into.firstFrame.size()) {
+    if (!framed || into.rss.size() != into.firstFrame.size() ||
+        into.cpu.size() != into.firstFrame.size()) {
         std::fprintf(stderr, "bench_ui: a %s probe reported no first frame or no memory\n",
                      qPrintable(title));
         std::exit(EXIT_FAILURE);
@@ -235,6 +237,8 @@ bool measure(const QString& title, const QProcessEnvironment& base) {
     const double floorFrame = median(floor.firstFrame);
     const double appRss = median(app.rss);
     const double floorRss = median(floor.rss);
+    const double appCpu = median(app.cpu);
+    const double floorCpu = median(floor.cpu);
     const double frameRatio = appFrame / floorFrame;
     const double rssRatio = appRss / floorRss;
     std::printf("%s, the app and a minimal Qt Quick window in turns, medians of %d runs each:\n",
@@ -245,6 +249,8 @@ bool measure(const QString& title, const QProcessEnvironment& base) {
     std::printf(
         "  idle RSS                  %.2fx (target <= %.1fx): app %.1f MB, minimal %.1f MB\n",
         rssRatio, kRssTargetRatio, appRss, floorRss);
+    std::printf("  CPU time by first frame   %.2fx: app %.0f ms, minimal %.0f ms\n",
+                appCpu / floorCpu, appCpu, floorCpu);
     std::printf("  %9s %9s  phase (ms)\n", "app", "minimal");
     for (const auto& [phase, meaning] : kPhases)
         std::printf("  %9s %9s  %s\n", phaseCell(app, phase).c_str(),

@@ -15,6 +15,12 @@ namespace vell::bench {
 
 namespace {
 
+double processCpuMs() {
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    return static_cast<double>(used.tv_sec) * 1e3 + static_cast<double>(used.tv_nsec) / 1e6;
+}
+
 double residentMb() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return -1;
@@ -61,6 +67,7 @@ void StartProbe::watch(QQuickWindow& window) {
         [this, marked] {
             if (marked(QStringLiteral("first_frame"))) return;
             mark("first_frame");
+            _cpuAtFirstFrame = processCpuMs();
             QTimer::singleShot(kIdleMs, QCoreApplication::instance(), [this] {
                 report();
                 QCoreApplication::exit(0);
@@ -72,6 +79,7 @@ void StartProbe::watch(QQuickWindow& window) {
 void StartProbe::report() const {
     for (const auto& [phase, at] : _marks)
         std::printf("%s %.1f\n", qPrintable(phase), at);
+    std::printf("cpu %.1f\n", _cpuAtFirstFrame);
     std::printf("rss %.1f\n", residentMb());
     std::fflush(stdout);
 }

@@ -19,7 +19,9 @@ double monotonicNs();
 
 // One measured start of a window program: each mark is the time since launch when a phase
 // ended. After the window's first frame and a second of idling it prints "phase ms" lines in
-// the order of the marks and "rss MB", then ends the event loop.
+// the order of the marks, "cpu ms" (the CPU time of all its threads by the first frame, which
+// the machine's load moves far less than the times since launch) and "rss MB", then ends the
+// event loop.
 class StartProbe {
 public:
     StartProbe();
@@ -31,6 +33,7 @@ private:
     void report() const;
 
     double _launched;
+    double _cpuAtFirstFrame = 0;
     std::vector<std::pair<QString, double>> _marks;
 };
 

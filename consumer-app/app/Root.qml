@@ -12,28 +12,13 @@ Item {
     property var controller
     // The selected main page: 0 Home, 1 Locations, 2 Settings. Lives as long as the window.
     property int _pageIndex: 0
-    // The pages in the shell's slots; the QML tests put simple pages of their own in them. The
-    // screens need their controller when they are built, before a Binding could give it, so they
-    // take it from the shell's scope (which qmllint of Qt 6.4 cannot follow into a Component, and
-    // a bound component cannot be built by a Loader).
-    property Component homePage: Component {
-        HomeScreen {
-            controller: root.controller // qmllint disable unqualified
-        }
-    }
-    property Component locationsPage: Component {
-        LocationsScreen {
-            controller: root.controller // qmllint disable unqualified
-        }
-    }
-    property Component settingsPage: Component {
-        SettingsScreen {
-            controller: root.controller // qmllint disable unqualified
-        }
-    }
-    property Component onboardingPage: Component {
-        OnboardingScreen {}
-    }
+    // Stand-ins for the pages in the shell's slots; the QML tests put simple pages of their own
+    // in them. Without one, a slot builds its screen from its file.
+    property Component homePage: null
+    property Component locationsPage: null
+    property Component settingsPage: null
+    property Component onboardingPage: null
+    readonly property var _screen: ({ controller: root.controller })
 
     readonly property bool _desktop: controller.isDesktopPlatform
     readonly property bool wide: _desktop && width >= ShellTexts.wideFrom
@@ -161,22 +146,24 @@ Item {
                             Accessible.name: ShellTexts.starting
                         }
                     }
-                    Loader {
+                    PageSlot {
                         objectName: "disclosure-slot"
                         anchors.fill: parent
-                        active: root.content === "disclosure"
-                        sourceComponent: PrivacyDisclosure {
-                            consentMode: true
-                            accept: done => root.controller.acceptDisclosure(done)
+                        shown: root.content === "disclosure"
+                        page: "PrivacyDisclosure.qml"
+                        properties: ({
+                            consentMode: true,
+                            accept: done => root.controller.acceptDisclosure(done),
                             decline: () => root.controller.deferConsent()
-                        }
+                        })
                     }
-                    Loader {
+                    PageSlot {
                         id: onboarding
                         objectName: "onboarding-slot"
                         anchors.fill: parent
-                        active: root.content === "onboarding"
-                        sourceComponent: root.onboardingPage
+                        shown: root.content === "onboarding"
+                        page: "OnboardingScreen.qml"
+                        standIn: root.onboardingPage
                     }
                     StackLayout {
                         objectName: "main-pages"
@@ -184,23 +171,29 @@ Item {
                         visible: root.content === "main"
                         currentIndex: root._pageIndex
 
-                        Loader {
+                        PageSlot {
                             id: home
                             objectName: "home-slot"
-                            active: root.content === "main"
-                            sourceComponent: root.homePage
+                            shown: root.content === "main"
+                            page: "HomeScreen.qml"
+                            properties: root._screen
+                            standIn: root.homePage
                         }
-                        Loader {
+                        PageSlot {
                             id: locations
                             objectName: "locations-slot"
-                            active: root.content === "main"
-                            sourceComponent: root.locationsPage
+                            shown: root.content === "main"
+                            page: "LocationsScreen.qml"
+                            properties: root._screen
+                            standIn: root.locationsPage
                         }
-                        Loader {
+                        PageSlot {
                             id: settings
                             objectName: "settings-slot"
-                            active: root.content === "main"
-                            sourceComponent: root.settingsPage
+                            shown: root.content === "main"
+                            page: "SettingsScreen.qml"
+                            properties: root._screen
+                            standIn: root.settingsPage
                         }
                     }
                 }

@@ -1,0 +1,33 @@
+import QtQuick
+
+// A place of the shell for one screen, built when the place is shown: until then none of the
+// screen's QML types is loaded, so the window's first frame waits only for what it shows. The
+// screen gets `properties` as it is built (a screen reads its controller while it builds);
+// `standIn`, when given, is built instead (the QML tests' simple pages).
+Loader {
+    id: slot
+
+    property bool shown: false
+    property url page
+    property var properties: ({})
+    property Component standIn: null
+    property bool _complete: false
+
+    function _build() {
+        if (!slot.shown)
+            slot.sourceComponent = null;
+        else if (slot.standIn)
+            slot.sourceComponent = slot.standIn;
+        else
+            slot.setSource(slot.page, slot.properties);
+    }
+
+    onShownChanged: {
+        if (slot._complete)
+            slot._build();
+    }
+    Component.onCompleted: {
+        slot._complete = true;
+        slot._build();
+    }
+}
