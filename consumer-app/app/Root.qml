@@ -99,15 +99,15 @@ Item {
                 currentIndex: root._pageIndex
                 onChosen: index => root._pageIndex = index
             }
-            Rectangle {
+            Divider {
                 id: divider
                 objectName: "navigation-divider"
+                vertical: true
                 visible: rail.visible
                 anchors.left: rail.right
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
-                width: visible ? 1 : 0
-                color: Theme.divider.color
+                width: visible ? implicitWidth : 0
             }
             Item {
                 id: area

@@ -210,12 +210,16 @@ struct ListRowStyle {
     Q_PROPERTY(qreal horizontalPadding MEMBER horizontalPadding)
     Q_PROPERTY(qreal verticalPadding MEMBER verticalPadding)
     Q_PROPERTY(qreal minimumVerticalPadding MEMBER minimumVerticalPadding)
+    Q_PROPERTY(qreal rowVerticalPadding READ rowVerticalPadding)
 
 public:
     QColor selectedColor, iconColor, textColor;
     qreal horizontalPadding = 18;
     qreal verticalPadding = 2;
     qreal minimumVerticalPadding = 14;
+
+    // Above and below the content of a row of a card (a list row, the support row).
+    qreal rowVerticalPadding() const { return minimumVerticalPadding + verticalPadding; }
 
     bool operator==(const ListRowStyle&) const = default;
 };

@@ -42,6 +42,8 @@ public:
     // Quit from the tray: waits for a running deletion, stops the connection (waiting for the
     // stop at most quitDisconnectLimit), then exits. A second request while one runs is the same.
     QCoro::Task<> quit();
+    // The tray, when the desktop shows one.
+    StatusTray* tray() const { return _tray.get(); }
 
 private:
     AppController& _controller;

@@ -1,5 +1,6 @@
 #include "route_watch_windows.h"
 
+#include "power_broadcast.h"
 #include "route_watch.h"
 #include "sleep_watch.h"
 #include "under_wine.h"
@@ -11,13 +12,9 @@
 #include <windows.h>
 
 using namespace vell;
+using namespace vell::test;
 
 namespace {
-
-// Broadcast to every top-level window, as the system sends it.
-void broadcastPower(WPARAM event) {
-    ASSERT_TRUE(PostMessageW(HWND_BROADCAST, WM_POWERBROADCAST, event, 0));
-}
 
 TEST(SleepWatchWindows, TheResumeBroadcastIsTold) {
     SleepWatch watch;

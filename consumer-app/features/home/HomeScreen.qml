@@ -71,35 +71,12 @@ Flickable {
                 size: 25
             }
 
-            ToolButton {
-                id: appearanceButton
+            IconButton {
                 objectName: "appearance-button"
-                implicitWidth: 48
-                implicitHeight: 48
-                Accessible.name: HomeTexts.appearance
-                Accessible.onPressAction: if (appearanceButton.enabled) appearanceButton.clicked()
+                text: HomeTexts.appearance
+                toolTip: HomeTexts.appearance
+                iconName: "outlined/contrast"
                 onClicked: SettingsPages.showAppearanceChooser(home, home.controller)
-
-                PlainToolTip {
-                    visible: appearanceButton.hovered || appearanceButton.visualFocus
-                    text: HomeTexts.appearance
-                }
-
-                contentItem: VectorIcon {
-                    name: "outlined/contrast"
-                    size: Theme.icon.size
-                    color: Theme.icon.color
-                }
-                background: Rectangle {
-                    radius: width / 2
-                    color: Theme.colors.onSurface
-                    opacity: appearanceButton.down ? 0.1
-                                                   : appearanceButton.hovered ? 0.06 : 0
-                }
-
-                FocusRing {
-                    controlRadius: appearanceButton.width / 2
-                }
             }
         }
 
@@ -110,87 +87,14 @@ Flickable {
             textStyle: Theme.text.bodySmall
         }
 
-        SurfaceCard {
-            objectName: "status-card"
+        StatusCard {
             Layout.topMargin: 16
-            padding: 22
-
-            ColumnLayout {
-                spacing: 0
-
-                RowLayout {
-                    Layout.fillWidth: true
-                    spacing: 16
-
-                    Rectangle {
-                        objectName: "status-tile"
-                        implicitWidth: 52
-                        implicitHeight: 52
-                        radius: 16
-                        color: home.established ? Theme.colors.secondaryContainer
-                                                : Theme.colors.primaryContainer
-                        Accessible.ignored: true
-
-                        ProgressRing {
-                            objectName: "status-spinner"
-                            anchors.centerIn: parent
-                            visible: home.busy
-                            size: 24
-                            strokeWidth: 2.5
-                            color: Theme.colors.onPrimaryContainer
-                        }
-
-                        VectorIcon {
-                            objectName: "status-icon"
-                            anchors.centerIn: parent
-                            visible: !home.busy
-                            name: home.established ? "outlined/verified_user" : "outlined/shield"
-                            size: 28
-                            color: home.established ? Theme.colors.onSecondaryContainer
-                                                    : Theme.colors.onPrimaryContainer
-                        }
-                    }
-
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        spacing: 5
-
-                        StyledText {
-                            Layout.fillWidth: true
-                            text: HomeTexts.statusCaption
-                            textStyle: Theme.text.bodySmall
-                            font.weight: 600
-                        }
-
-                        Announcement {
-                            objectName: "status-headline"
-                            Layout.fillWidth: true
-                            text: HomeTexts.headline(home.controller.statusPhase,
-                                                     home.controller.statusHandshakeAt !== null)
-                            textStyle: Theme.text.titleLarge
-                            urgent: home.failed
-                        }
-                    }
-                }
-
-                StyledText {
-                    objectName: "status-explanation"
-                    Layout.fillWidth: true
-                    Layout.topMargin: 18
-                    text: home.established ? HomeTexts.active
-                                           : home.busy ? HomeTexts.pleaseWait
-                                                       : HomeTexts.chooseThenConnect
-                    color: Theme.colors.onSurfaceVariant
-                }
-
-                ConnectButton {
-                    Layout.fillWidth: true
-                    Layout.topMargin: 24
-                    connected: home.established
-                    inProgress: home.busy
-                    onClicked: home.toggleConnection()
-                }
-            }
+            busy: home.busy
+            established: home.established
+            failed: home.failed
+            headline: HomeTexts.headline(home.controller.statusPhase,
+                                         home.controller.statusHandshakeAt !== null)
+            onToggleConnection: home.toggleConnection()
         }
 
         NoticeCard {
@@ -225,37 +129,11 @@ Flickable {
             }
         }
 
-        SurfaceCard {
+        LocationCard {
             Layout.topMargin: 4
-
-            ListRow {
-                objectName: "selected-location"
-                enabled: !home.busy
-                title: home.selected ? home.selected.location : HomeTexts.chooseLocation
-                subtitle: home.selected ? home.selected.availability : HomeTexts.noLocation
-                onClicked: home.chooseLocation()
-
-                Item {
-                    implicitWidth: home.selected ? 40 : 24
-                    implicitHeight: home.selected ? 30 : 24
-
-                    CountryFlag {
-                        objectName: "selected-flag"
-                        anchors.fill: parent
-                        visible: home.selected !== null
-                        countryCode: home.selected ? home.selected.countryCode : ""
-                    }
-
-                    VectorIcon {
-                        objectName: "location-pin"
-                        anchors.fill: parent
-                        visible: home.selected === null
-                        name: "outlined/location_on"
-                        size: 24
-                        color: Theme.colors.primary
-                    }
-                }
-            }
+            enabled: !home.busy
+            endpoint: home.selected
+            onChooseLocation: home.chooseLocation()
         }
 
         StyledText {

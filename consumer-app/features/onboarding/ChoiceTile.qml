@@ -4,7 +4,7 @@ import QtQuick.Templates as T
 import QtQuick.Layouts
 import VellVPN
 
-// One use on the onboarding page: icon, title, subtitle and a radio mark, as a card.
+// One persona on the onboarding page: icon, title, subtitle and a radio mark, as a card.
 T.RadioButton {
     id: tile
 

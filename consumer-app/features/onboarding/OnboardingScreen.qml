@@ -4,8 +4,8 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import VellVPN
 
-// What the VPN is for, as one of the four uses. The first run shows it with no `current`; Settings
-// opens it with the stored use. The host handles `submit(persona, done)` and calls `done` exactly
+// What the VPN is for, as one of the four personas. The first run shows it with no `current`;
+// Settings opens it with the stored persona. The host handles `submit(persona, done)` and calls `done` exactly
 // once with the controller's answer ({ok, error}); the page only resets its own flag, whatever
 // the outcome, so a failed save can be tried again.
 Item {
@@ -15,7 +15,7 @@ Item {
     property string current
     signal submit(string persona, var done)
 
-    // The marked use; its start value is taken once, when the page is built.
+    // The marked persona; its start value is taken once, when the page is built.
     property string chosen: current !== "" ? current : OnboardingTexts.firstRunChoice
     property bool _saving: false
     property bool _alive: true

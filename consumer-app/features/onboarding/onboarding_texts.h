@@ -21,7 +21,8 @@ inline constexpr char kGetStarted[] = "Get started";
 inline constexpr char kSavePreference[] = "Save preference";
 inline constexpr char kSaving[] = "Saving\u2026";
 inline constexpr char kNoAccount[] = "No account or password needed.";
-// Shown in the window's message area by whoever submitted the form, when storing the use failed.
+// Shown in the window's message area by whoever submitted the form, when storing the persona
+// failed.
 inline constexpr char kSaveFailed[] = "Could not save starting location. Please try again.";
 inline constexpr int kSaveFailedMs = 4000;
 

@@ -2,9 +2,9 @@ import QtQuick
 import VellVPN
 import "pages.js" as Pages
 
-// The starting-location editor: the onboarding form with the stored use, on a page without a
+// The persona editor: the onboarding form with the stored persona, on a page without a
 // title bar. A saved choice closes the page if it is still shown; a failed save leaves the
-// stored use as it was, keeps the page open and says so in the window's message area.
+// stored persona as it was, keeps the page open and says so in the window's message area.
 StackPage {
     id: page
 

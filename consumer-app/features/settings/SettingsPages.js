@@ -13,7 +13,7 @@ function openLegalDocument(context, document) {
 }
 
 function openLicenses(context) {
-    return Pages.open(context, Qt.resolvedUrl("LicensesPage.qml"), {}, null)
+    return Pages.open(context, Qt.resolvedUrl("LicensesScreen.qml"), {}, null)
 }
 
 // The privacy page in consent mode. Once the user agreed and the consent is recorded (which
@@ -33,7 +33,7 @@ function openPrivacy(context) {
     return Pages.open(context, Qt.resolvedUrl("PrivacyScreen.qml"), {}, null)
 }
 
-// The onboarding form with the stored use; a chosen use is saved through the controller and the
+// The onboarding form with the stored persona; a chosen persona is saved through the controller and the
 // page closes once the save went through.
 function openPersonaEditor(context, controller) {
     return Pages.open(context, Qt.resolvedUrl("PersonaEditor.qml"),

@@ -56,12 +56,6 @@ Item {
         Accessible.name: text
     }
 
-    component Divider: Rectangle {
-        Layout.fillWidth: true
-        implicitHeight: Theme.divider.thickness
-        color: Theme.divider.color
-    }
-
     Flickable {
         id: flick
         objectName: "settings-scroll"
@@ -109,9 +103,9 @@ Item {
                     spacing: 0
 
                     SettingsTile {
-                        objectName: "starting-location"
+                        objectName: "persona"
                         iconName: "outlined/route"
-                        title: SettingsScreenTexts.startingLocation
+                        title: SettingsScreenTexts.persona
                         subtitle: screen.controller.personaTitle !== ""
                                   ? screen.controller.personaTitle : SettingsScreenTexts.noPersona
                         onClicked: SettingsPages.openPersonaEditor(screen, screen.controller)
@@ -209,55 +203,8 @@ Item {
                 ColumnLayout {
                     spacing: 0
 
-                    RowLayout {
-                        objectName: "support"
-                        Layout.fillWidth: true
-                        Layout.leftMargin: Theme.listRow.horizontalPadding
-                        Layout.rightMargin: Theme.listRow.horizontalPadding
-                        Layout.topMargin: Theme.listRow.minimumVerticalPadding
-                                          + Theme.listRow.verticalPadding
-                        Layout.bottomMargin: Theme.listRow.minimumVerticalPadding
-                                             + Theme.listRow.verticalPadding
-                        spacing: 16
-
-                        VectorIcon {
-                            objectName: "support-icon"
-                            Layout.alignment: Qt.AlignVCenter
-                            implicitWidth: 24
-                            implicitHeight: 24
-                            name: "outlined/chat_bubble_outline"
-                            size: 24
-                            color: Theme.listRow.iconColor
-                        }
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: 2
-
-                            StyledText {
-                                Layout.fillWidth: true
-                                text: SettingsScreenTexts.support
-                                textStyle: Theme.text.bodyLarge
-                                color: Theme.listRow.textColor
-                                Accessible.name: text
-                            }
-                            TextEdit {
-                                objectName: "support-address"
-                                Layout.fillWidth: true
-                                text: screen.controller.supportEmail
-                                readOnly: true
-                                selectByMouse: true
-                                selectByKeyboard: true
-                                wrapMode: TextEdit.Wrap
-                                color: Theme.colors.onSurfaceVariant
-                                selectionColor: Theme.selection.selection
-                                selectedTextColor: Theme.colors.onSurface
-                                font.pixelSize: Theme.text.bodyMedium.size
-                                font.weight: Theme.text.bodyMedium.weight
-                                Accessible.role: Accessible.EditableText
-                                Accessible.name: SettingsScreenTexts.support
-                                Accessible.description: text
-                            }
-                        }
+                    SupportRow {
+                        address: screen.controller.supportEmail
                     }
                     Divider {}
                     SettingsTile {

@@ -141,11 +141,8 @@ StackPage {
                             Layout.fillWidth: true
                             spacing: 0
 
-                            Rectangle {
-                                Layout.fillWidth: true
+                            Divider {
                                 visible: protection.index > 0
-                                implicitHeight: Theme.divider.thickness
-                                color: Theme.divider.color
                             }
 
                             ProtectionItem {

@@ -7,7 +7,7 @@ inline constexpr char kTitle[] = "Settings";
 inline constexpr char kDisplay[] = "Display";
 inline constexpr char kAppearance[] = "Appearance";
 inline constexpr char kConnection[] = "Connection";
-inline constexpr char kStartingLocation[] = "Starting location";
+inline constexpr char kPersona[] = "Starting location";
 inline constexpr char kNoPersona[] = "Everyday browsing";
 // The system settings tile's title: the platform's own name for the page (platform files).
 extern const char kVpnSettings[];

@@ -18,7 +18,7 @@ class SettingsScreenTexts : public QObject {
     VELL_QML_TEXT(display, settings_texts::kDisplay)
     VELL_QML_TEXT(appearance, settings_texts::kAppearance)
     VELL_QML_TEXT(connection, settings_texts::kConnection)
-    VELL_QML_TEXT(startingLocation, settings_texts::kStartingLocation)
+    VELL_QML_TEXT(persona, settings_texts::kPersona)
     VELL_QML_TEXT(noPersona, settings_texts::kNoPersona)
     VELL_QML_TEXT(vpnSettings, settings_texts::kVpnSettings)
     VELL_QML_TEXT(vpnSettingsSubtitle, settings_texts::kVpnSettingsSubtitle)

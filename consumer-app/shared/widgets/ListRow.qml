@@ -22,10 +22,8 @@ AbstractButton {
     implicitWidth: leftPadding + rightPadding + content.implicitWidth
     implicitHeight: topPadding + bottomPadding + content.implicitHeight
     contentItem: null
-    leftPadding: style.horizontalPadding
-    rightPadding: style.horizontalPadding
-    topPadding: style.minimumVerticalPadding + style.verticalPadding
-    bottomPadding: style.minimumVerticalPadding + style.verticalPadding
+    horizontalPadding: style.horizontalPadding
+    verticalPadding: style.rowVerticalPadding
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button

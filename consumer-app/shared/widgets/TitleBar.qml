@@ -25,29 +25,13 @@ ToolBar {
         anchors.fill: parent
         spacing: 4
 
-        ToolButton {
-            id: backButton
+        IconButton {
             objectName: "page-back"
-            implicitWidth: 48
-            implicitHeight: 48
-            Accessible.name: WidgetTexts.back
-            Accessible.onPressAction: if (backButton.enabled) backButton.clicked()
+            text: WidgetTexts.back
+            iconName: "outlined/arrow_back"
+            iconColor: Theme.titleBar.foreground
+            tintColor: Theme.titleBar.foreground
             onClicked: bar.back()
-
-            contentItem: VectorIcon {
-                name: "outlined/arrow_back"
-                size: 24
-                color: Theme.titleBar.foreground
-            }
-            background: Rectangle {
-                radius: width / 2
-                color: Theme.titleBar.foreground
-                opacity: backButton.down ? 0.1 : backButton.hovered ? 0.06 : 0
-            }
-
-            FocusRing {
-                controlRadius: backButton.width / 2
-            }
         }
 
         Label {

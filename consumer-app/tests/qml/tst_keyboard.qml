@@ -178,7 +178,7 @@ Item {
             keyClick(Qt.Key_Escape);
             tryCompare(dialog, "visible", false);
             // Enter still presses buttons of the window once the dialog has gone.
-            tabTo("starting-location");
+            tabTo("persona");
             keyClick(Qt.Key_Return);
             verify(currentPage() !== frame.shell);
         }

@@ -47,7 +47,7 @@ Item {
             wait(0)
         }
 
-        // A returning user on the settings page: with consent unless `deferred`, with this use.
+        // A returning user on the settings page: with consent unless `deferred`, with this persona.
         function start(persona, deferred) {
             if (!deferred)
                 fixture.storeConsent()
@@ -137,23 +137,23 @@ Item {
             press("repair-dialog", "dialog-cancel")
         }
 
-        function test_startingLocationShowsTheStoredUse_data() {
+        function test_personaTileShowsTheStoredPersona_data() {
             return [
                 { tag: "no persona", persona: "", expected: "Everyday browsing" },
                 { tag: "persona", persona: "gaming", expected: "Gaming" },
             ]
         }
-        // With no use stored the shell shows onboarding; the page is shown on its own here.
-        function test_startingLocationShowsTheStoredUse(data) {
+        // With no persona stored the shell shows onboarding; the page is shown on its own here.
+        function test_personaTileShowsTheStoredPersona(data) {
             if (data.persona === "") {
                 controller = fixture.controller
                 frame = settingsComponent.createObject(root, { controller: controller })
-                compare(findChild(findChild(frame, "starting-location"), "row-subtitle").text,
+                compare(findChild(findChild(frame, "persona"), "row-subtitle").text,
                         data.expected)
                 return
             }
             start(data.persona)
-            compare(subtitle("starting-location"), data.expected)
+            compare(subtitle("persona"), data.expected)
         }
         Component {
             id: settingsComponent
@@ -307,9 +307,9 @@ Item {
                   title: "Privacy Policy", check: p => compare(p.document, LegalDocument.Privacy) },
                 { tag: "terms of use", key: "terms-of-use", page: "legal-screen",
                   title: "Terms of Use", check: p => compare(p.document, LegalDocument.Terms) },
-                { tag: "licences", key: "licenses", page: "licenses-page",
+                { tag: "licences", key: "licenses", page: "licenses-screen",
                   title: "Open-source licenses" },
-                { tag: "starting location", key: "starting-location", page: "persona-editor",
+                { tag: "persona", key: "persona", page: "persona-editor",
                   title: "", check: p => compare(findChild(p, "go").text, "Save preference") },
             ]
         }
@@ -339,10 +339,10 @@ Item {
             compare(subtitle("appearance"), "Dark")
         }
 
-        // The editor starts on the stored use; a saved choice closes it and shows in Settings.
-        function test_personaEditorSavesTheNewUse() {
+        // The editor starts on the stored persona; a saved choice closes it and shows in Settings.
+        function test_personaEditorSavesTheNewPersona() {
             start("gaming")
-            clickTile("starting-location")
+            clickTile("persona")
             const editor = topPage()
             compare(findChild(editor, "title").text, "Your starting location")
             verify(findChild(editor, "gaming").marked)
@@ -350,15 +350,15 @@ Item {
             mouseClick(findChild(editor, "go"))
             tryCompare(controller, "persona", "privacy")
             tryCompare(findChild(frame, "page-stack"), "depth", 1)
-            compare(subtitle("starting-location"), "Privacy")
-            // A later change of use keeps the chosen location.
+            compare(subtitle("persona"), "Privacy")
+            // A later change of persona keeps the chosen location.
             compare(controller.selectedEndpointId, "vpn-gaming-sg")
             compare(messageArea().message, "")
         }
 
         function test_personaEditorFailedSaveKeepsTheStoredUseAndSaysSo() {
             start("gaming")
-            clickTile("starting-location")
+            clickTile("persona")
             const editor = topPage()
             mouseClick(findChild(editor, "privacy"))
             fixture.breakPreferences()
@@ -370,7 +370,7 @@ Item {
             verify(findChild(editor, "go").enabled)
             verify(findChild(editor, "privacy").marked)
             keyClick(Qt.Key_Escape)
-            compare(subtitle("starting-location"), "Gaming")
+            compare(subtitle("persona"), "Gaming")
         }
     }
 }

@@ -136,12 +136,12 @@ Item {
             compare(settingsTitle.font.weight, locationsTitle.font.weight)
         }
 
-        function test_licencesKeepThePageMarginUnderTheTitleBar() {
+        function test_licensesKeepThePageMarginUnderTheTitleBar() {
             start()
             SettingsPages.openLicenses(page(2))
             tryCompare(findChild(frame, "page-stack"), "busy", false)
             const licenses = topPage()
-            compare(licenses.objectName, "licenses-page")
+            compare(licenses.objectName, "licenses-screen")
             tryVerify(() => findChild(licenses, "license-0") !== null)
             const bar = findChild(licenses, "title-bar")
             const card = findChild(licenses, "license-0")

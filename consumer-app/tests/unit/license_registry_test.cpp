@@ -30,7 +30,7 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(AppLicensesTest, ListsTheShippedLicencesInOrderWithTheirLabelsAndTexts) {
+TEST_F(AppLicensesTest, ListsTheShippedLicensesInOrderWithTheirLabelsAndTexts) {
     const QList<LicenseEntry> entries = appLicenseSource(root())();
     const QList<QStringList> expected{
         {"Flag icons"},

@@ -2,6 +2,6 @@ import QtQuick
 import VellVPN
 
 // The licence page as it opens.
-LicensesPage {
+LicensesScreen {
     implicitHeight: 1200
 }

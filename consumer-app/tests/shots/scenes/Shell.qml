@@ -62,7 +62,7 @@ Item {
                 }
             }
         },
-        // Held while the tunnel is confirmed stopped; afterwards the use is chosen again.
+        // Held while the tunnel is confirmed stopped; afterwards the persona is chosen again.
         State {
             name: "deleting"
             StateChangeScript {

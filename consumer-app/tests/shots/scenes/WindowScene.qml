@@ -82,7 +82,7 @@ Item {
                 script: {
                     scene.settled = () => true
                     frame.shell._pageIndex = 2
-                    scene.find("starting-location").forceActiveFocus(Qt.TabFocusReason)
+                    scene.find("persona").forceActiveFocus(Qt.TabFocusReason)
                 }
             }
         },

@@ -13,13 +13,13 @@ Item {
 
     Component {
         id: pageComponent
-        LicensesPage {
+        LicensesScreen {
             anchors.fill: parent
         }
     }
 
     TestCase {
-        name: "LicensesPage"
+        name: "LicensesScreen"
         when: windowShown
 
         function test_aModelReadsNothingUntilThePageAsks() {
@@ -27,7 +27,7 @@ Item {
             compare(unopened.entries.length, 0)
         }
 
-        function test_openingThePageListsTheShippedLicencesInOrder() {
+        function test_openingThePageListsTheShippedLicensesInOrder() {
             const page = createTemporaryObject(pageComponent, root)
             verify(page.model.loaded)
             compare(page.model.error, "")

@@ -10,7 +10,7 @@ import VellVPN
 StackPage {
     id: page
 
-    objectName: "licenses-page"
+    objectName: "licenses-screen"
     title: SettingsScreenTexts.licenses
 
     readonly property LicensesModel model: LicensesModel {}
