@@ -10,7 +10,7 @@
 #include "composition.h"
 #include "controller_qml.h"
 #include "desktop_integration.h"
-#include "desktop_texts.h"
+#include "desktop_limits.h"
 #include "licenses_model.h"
 #include "single_instance.h"
 #include "start_probe.h"
@@ -75,7 +75,7 @@ int probe(int argc, char** argv) {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     probe.mark("application");
     vell::SingleInstance instance(vell::InstancePlace::forCurrentUser());
-    if (instance.claim(vell::desktop_texts::kInstanceClaimLimit) !=
+    if (instance.claim(vell::desktop_limits::kInstanceClaimLimit) !=
         vell::SingleInstance::Claim::first) {
         std::fprintf(stderr, "another instance holds the probe's place\n");
         return EXIT_FAILURE;

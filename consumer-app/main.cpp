@@ -4,6 +4,7 @@
 #include "composition.h"
 #include "controller_qml.h"
 #include "desktop_integration.h"
+#include "desktop_limits.h"
 #include "desktop_texts.h"
 #include "licenses_model.h"
 #include "single_instance.h"
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
 
     // Before any service: two instances would fight over the machine's one broker.
     vell::SingleInstance instance(vell::InstancePlace::forCurrentUser());
-    switch (instance.claim(vell::desktop_texts::kInstanceClaimLimit)) {
+    switch (instance.claim(vell::desktop_limits::kInstanceClaimLimit)) {
     case vell::SingleInstance::Claim::first:
         break;
     case vell::SingleInstance::Claim::handedOver:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qml_constant.h"
+#include "shell_limits.h"
 
 #include <QObject>
 #include <QString>
@@ -17,10 +18,6 @@ inline constexpr char kStarting[] = "Starting VellVPN";
 inline constexpr char kDeleting[] = "Deleting installation data…";
 // Shown under kDeleting once the user has closed the window during a deletion.
 inline constexpr char kClosingAfterDeletion[] = "VellVPN closes when the deletion has finished.";
-// The layout's limits, in logical pixels.
-inline constexpr int kWideFrom = 900;
-inline constexpr int kWidthBeforeOnboarding = 540;
-inline constexpr int kWidthAfterOnboarding = 720;
 } // namespace shell_texts
 
 // The shell's texts and layout limits, for QML.
@@ -35,9 +32,9 @@ class ShellTexts : public QObject {
     VELL_QML_TEXT(starting, shell_texts::kStarting)
     VELL_QML_TEXT(deleting, shell_texts::kDeleting)
     VELL_QML_TEXT(closingAfterDeletion, shell_texts::kClosingAfterDeletion)
-    VELL_QML_NUMBER(wideFrom, shell_texts::kWideFrom)
-    VELL_QML_NUMBER(widthBeforeOnboarding, shell_texts::kWidthBeforeOnboarding)
-    VELL_QML_NUMBER(widthAfterOnboarding, shell_texts::kWidthAfterOnboarding)
+    VELL_QML_NUMBER(wideFrom, shell_limits::kWideFrom)
+    VELL_QML_NUMBER(widthBeforeOnboarding, shell_limits::kWidthBeforeOnboarding)
+    VELL_QML_NUMBER(widthAfterOnboarding, shell_limits::kWidthAfterOnboarding)
 
 public:
     using QObject::QObject;

@@ -1,6 +1,6 @@
 #include "desktop_integration.h"
 
-#include "desktop_texts.h"
+#include "desktop_limits.h"
 #include "detached.h"
 
 #include "wakeup.h"
@@ -18,7 +18,7 @@ constexpr std::chrono::seconds kDeletionRecheck{1};
 } // namespace
 
 DesktopIntegration::Services DesktopIntegration::defaultServices() {
-    return {DesktopChannels{}, &QCoreApplication::quit, desktop_texts::kQuitDisconnectLimit};
+    return {DesktopChannels{}, &QCoreApplication::quit, desktop_limits::kQuitDisconnectLimit};
 }
 
 DesktopIntegration::DesktopIntegration(AppController& controller, QWindow& window, bool withTray,

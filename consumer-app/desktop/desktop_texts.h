@@ -1,8 +1,6 @@
 #pragma once
 
-#include <chrono>
-
-// The desktop integration's sentences, protocol words and limits, in one place.
+// The desktop integration's sentences and protocol words, in one place.
 namespace vell::desktop_texts {
 
 // The tray's tooltip per state.
@@ -27,16 +25,11 @@ inline constexpr char kEndedBody[] = "The VPN connection ended.";
 inline constexpr char kFailedTitle[] = "VellVPN connection failed";
 inline constexpr char kFailedBody[] = "The VPN could not connect.";
 
-// One instance per user: what a second start sends the first, and how long it tries.
+// One instance per user: what a second start sends the first.
 inline constexpr char kShowRequest[] = "show\n";
 inline constexpr char kAlreadyRunning[] =
     "VellVPN is already running but did not answer; try again in a moment.";
 inline constexpr char kNoInstancePlace[] =
     "VellVPN cannot start: it has no folder of yours alone to hold its one-instance lock.";
-inline constexpr std::chrono::milliseconds kInstanceClaimLimit{5000};
-inline constexpr std::chrono::milliseconds kInstanceConnectLimit{1000};
-
-// Quit from the tray waits this long for the disconnect before it exits anyway.
-inline constexpr std::chrono::milliseconds kQuitDisconnectLimit{15000};
 
 } // namespace vell::desktop_texts

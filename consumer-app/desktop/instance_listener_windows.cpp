@@ -1,5 +1,6 @@
 #include "instance_listener.h"
 
+#include "desktop_limits.h"
 #include "desktop_texts.h"
 #include "user_sid_windows.h"
 
@@ -137,7 +138,7 @@ InstanceListener::InstanceListener(const QString& serverName, QObject* parent)
         return;
     }
     native.patience.setSingleShot(true);
-    native.patience.setInterval(desktop_texts::kInstanceConnectLimit);
+    native.patience.setInterval(desktop_limits::kInstanceConnectLimit);
     QObject::connect(&native.patience, &QTimer::timeout, this,
                      [&native] { CancelIoEx(native.pipe, &native.overlapped); });
     native.notifier = std::make_unique<QWinEventNotifier>(native.event);

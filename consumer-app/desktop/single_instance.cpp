@@ -1,6 +1,6 @@
 #include "single_instance.h"
 
-#include "desktop_texts.h"
+#include "desktop_limits.h"
 
 #include <QDeadlineTimer>
 #include <QThread>
@@ -35,7 +35,7 @@ SingleInstance::Claim SingleInstance::claim(std::chrono::milliseconds limit) {
         if (_lock.error() != QLockFile::LockFailedError) return Claim::unusable;
         // The other instance may hold the lock but not listen yet: ask again until the limit.
         if (askToShow(_place.serverName,
-                      std::min(desktop_texts::kInstanceConnectLimit,
+                      std::min(desktop_limits::kInstanceConnectLimit,
                                std::chrono::milliseconds(deadline.remainingTime()))))
             return Claim::handedOver;
         if (deadline.hasExpired()) return Claim::unanswered;

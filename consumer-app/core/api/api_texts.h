@@ -2,9 +2,7 @@
 
 #include <QString>
 
-#include <chrono>
-
-// The sentences, names and limits of the control-plane client, in one place.
+// The sentences and names of the control-plane client, in one place.
 namespace vell::api_texts {
 
 inline const QString requiresHttps = QStringLiteral("The control plane requires HTTPS");
@@ -32,10 +30,5 @@ inline const QString deletionNotConfirmed = QStringLiteral("The server did not c
 inline const QString pilotHeader = QStringLiteral("X-VellVPN-Pilot-Access");
 // Matched against the whole text (anchored where it is used).
 inline const QString pilotTokenPattern = QStringLiteral("[A-Za-z0-9_-]{32,128}");
-
-inline constexpr std::chrono::milliseconds kHeaderLimit{30'000};
-inline constexpr std::chrono::milliseconds kBodyLimit{30'000};
-inline constexpr qint64 kMaxBodyBytes = 1'048'576;
-inline constexpr qint64 kRenewalMarginSeconds = 60;
 
 } // namespace vell::api_texts

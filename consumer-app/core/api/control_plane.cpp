@@ -1,6 +1,8 @@
 #include "control_plane.h"
 
 #include "api/answers.h"
+#include "api/api_limits.h"
+#include "api/api_texts.h"
 #include "api/proof_of_work.h"
 #include "build_settings.h"
 #include "errors.h"
@@ -105,7 +107,7 @@ QCoro::Task<> ControlPlaneClient::_ensureSession() {
         record = co_await _enrol();
     } else {
         const qint64 expiresAt = json::requireInteger(*record, "expires_at");
-        if (nowSeconds() + api_texts::kRenewalMarginSeconds >= expiresAt) {
+        if (nowSeconds() + api_limits::kRenewalMarginSeconds >= expiresAt) {
             Json renewal = Json::object();
             renewal["refresh_token"] = json::valueOf(*record, "refresh_token");
             record = co_await _send(QStringLiteral("POST"), QStringLiteral("/v1/sessions/renew"),

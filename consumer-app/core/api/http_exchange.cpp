@@ -1,5 +1,7 @@
 #include "http_exchange.h"
 
+#include "api/api_limits.h"
+#include "api/api_texts.h"
 #include "api/one_shot_body.h"
 #include "errors.h"
 
@@ -125,7 +127,7 @@ QCoro::Task<QByteArray> exchange(HttpClient& client, QNetworkRequest request, QB
     for (;;) {
         const qint64 available = reply->bytesAvailable();
         if (available > 0) {
-            if (collected.size() + available > api_texts::kMaxBodyBytes) {
+            if (collected.size() + available > api_limits::kMaxBodyBytes) {
                 reply->abort();
                 throw ApiException(api_texts::tooLarge);
             }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/api_texts.h"
+#include "api/api_limits.h"
 #include "wakeup.h"
 
 #include <QByteArray>
@@ -14,8 +14,8 @@
 namespace vell {
 
 struct ExchangeLimits {
-    std::chrono::milliseconds headers = api_texts::kHeaderLimit;
-    std::chrono::milliseconds body = api_texts::kBodyLimit;
+    std::chrono::milliseconds headers = api_limits::kHeaderLimit;
+    std::chrono::milliseconds body = api_limits::kBodyLimit;
 };
 
 // Wakes the waiting exchange on anything the reply reports, or when the wait runs out.

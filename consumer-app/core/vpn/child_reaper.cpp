@@ -1,6 +1,6 @@
 #include "vpn/child_reaper.h"
 
-#include "vpn/transport_texts.h"
+#include "vpn/transport_limits.h"
 
 #include <QDeadlineTimer>
 #include <QTimer>
@@ -20,7 +20,7 @@ int milliseconds(std::chrono::milliseconds duration) {
 ChildReaper::ChildReaper(std::chrono::milliseconds grace) : _grace(grace) {}
 
 ChildReaper::~ChildReaper() {
-    const QDeadlineTimer deadline(transport_texts::kFinalExitWait);
+    const QDeadlineTimer deadline(transport_limits::kFinalExitWait);
     for (const auto& child : _children) {
         // Their last state changes come while the reaper's members are going.
         child->disconnect(this);
@@ -28,7 +28,7 @@ ChildReaper::~ChildReaper() {
         if (child->waitForFinished(std::max(0, static_cast<int>(deadline.remainingTime()))))
             continue;
         child->kill();
-        child->waitForFinished(milliseconds(transport_texts::kKillGrace));
+        child->waitForFinished(milliseconds(transport_limits::kKillGrace));
     }
 }
 
@@ -51,7 +51,7 @@ void ChildReaper::retire(std::unique_ptr<QProcess> process) {
     auto* last = new QTimer(child);
     grace->setSingleShot(true);
     last->setSingleShot(true);
-    last->setInterval(transport_texts::kKillGrace);
+    last->setInterval(transport_limits::kKillGrace);
     connect(grace, &QTimer::timeout, child, [child, last] {
         child->terminate();
         last->start();
@@ -62,7 +62,7 @@ void ChildReaper::retire(std::unique_ptr<QProcess> process) {
 
 QCoro::Task<> ChildReaper::settled() {
     while (!_children.empty())
-        co_await _exited.next(transport_texts::kSettleCheck);
+        co_await _exited.next(transport_limits::kSettleCheck);
 }
 
 void ChildReaper::_drop(QProcess* process) {

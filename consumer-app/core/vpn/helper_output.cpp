@@ -1,6 +1,7 @@
 #include "vpn/helper_output.h"
 
 #include "errors.h"
+#include "vpn/transport_limits.h"
 #include "vpn/transport_texts.h"
 
 #include <QElapsedTimer>
@@ -14,7 +15,7 @@ constexpr qint64 kReadChunk = 16 * 1024;
 } // namespace
 
 HelperOutput::HelperOutput(QProcess& process)
-    : _process(process), _splitter(transport_texts::kMaxHeldOutputBytes) {
+    : _process(process), _splitter(transport_limits::kMaxHeldOutputBytes) {
     connect(&process, &QProcess::readyReadStandardOutput, this, [this] {
         _read();
         _wakeup.wake();

@@ -4,6 +4,8 @@
 #include "security/wipe.h"
 #include "vpn/helper_answer.h"
 #include "vpn/helper_program.h"
+#include "vpn/transport_limits.h"
+#include "vpn/transport_texts.h"
 
 #include <QCoreApplication>
 #include <QCoroFuture>
@@ -79,7 +81,7 @@ QCoro::Task<Json> ProcessTunnelTransport::_exchange(Json message) {
     wipe(encoded);
     const WipedOnExit wiped{text};
     // Checked before any helper starts: a new one would raise an elevation prompt for nothing.
-    if (text.size() - 1 > transport_texts::kMaxRequestBytes)
+    if (text.size() - 1 > transport_limits::kMaxRequestBytes)
         throw FormatError(transport_texts::tooLarge);
     if (!_process) co_await _reaper.settled();
     _start();

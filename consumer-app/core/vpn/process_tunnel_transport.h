@@ -2,7 +2,7 @@
 
 #include "vpn/child_reaper.h"
 #include "vpn/helper_output.h"
-#include "vpn/transport_texts.h"
+#include "vpn/transport_limits.h"
 #include "vpn/tunnel_transport.h"
 
 #include <QFuture>
@@ -25,8 +25,8 @@ public:
     // An empty program is the helper where the build placed it (helperProgramPath).
     explicit ProcessTunnelTransport(
         QString program = {},
-        std::chrono::milliseconds responseLimit = transport_texts::kResponseLimit,
-        std::chrono::milliseconds exitGrace = transport_texts::kExitGrace);
+        std::chrono::milliseconds responseLimit = transport_limits::kResponseLimit,
+        std::chrono::milliseconds exitGrace = transport_limits::kExitGrace);
     ~ProcessTunnelTransport() override;
 
     QCoro::Task<Json> request(Json message) override;

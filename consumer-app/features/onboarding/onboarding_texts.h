@@ -1,5 +1,6 @@
 #pragma once
 
+#include "onboarding_limits.h"
 #include "qml_constant.h"
 
 #include <QObject>
@@ -24,7 +25,6 @@ inline constexpr char kNoAccount[] = "No account or password needed.";
 // Shown in the window's message area by whoever submitted the form, when storing the persona
 // failed.
 inline constexpr char kSaveFailed[] = "Could not save starting location. Please try again.";
-inline constexpr int kSaveFailedMs = 4000;
 
 // The choices in their order: the persona's name, its subtitle and its icon. The title is the
 // persona's own.
@@ -56,7 +56,7 @@ class OnboardingTexts : public QObject {
     VELL_QML_TEXT(saving, onboarding_texts::kSaving)
     VELL_QML_TEXT(noAccount, onboarding_texts::kNoAccount)
     VELL_QML_TEXT(saveFailed, onboarding_texts::kSaveFailed)
-    VELL_QML_NUMBER(saveFailedMs, onboarding_texts::kSaveFailedMs)
+    VELL_QML_NUMBER(saveFailedMs, onboarding_limits::kSaveFailedMs)
     Q_PROPERTY(QVariantList choices READ choices CONSTANT)
     VELL_QML_TEXT(firstRunChoice, onboarding_texts::kFirstRunChoice)
 

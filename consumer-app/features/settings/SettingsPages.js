@@ -35,8 +35,8 @@ function openPrivacy(context) {
 
 // The onboarding form with the stored persona; a chosen persona is saved through the controller and the
 // page closes once the save went through.
-function openPersonaEditor(context, controller) {
-    return Pages.open(context, Qt.resolvedUrl("PersonaEditor.qml"),
+function editPersona(context, controller) {
+    return Pages.open(context, Qt.resolvedUrl("PersonaScreen.qml"),
                       { controller: controller }, null)
 }
 

@@ -108,7 +108,7 @@ Item {
                         title: SettingsScreenTexts.persona
                         subtitle: screen.controller.personaTitle !== ""
                                   ? screen.controller.personaTitle : SettingsScreenTexts.noPersona
-                        onClicked: SettingsPages.openPersonaEditor(screen, screen.controller)
+                        onClicked: SettingsPages.editPersona(screen, screen.controller)
                     }
                     Divider {}
                     SettingsTile {

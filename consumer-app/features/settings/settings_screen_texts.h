@@ -13,7 +13,6 @@ inline constexpr char kNoPersona[] = "Everyday browsing";
 extern const char kVpnSettings[];
 inline constexpr char kVpnSettingsSubtitle[] = "Manage the connection in system settings.";
 inline constexpr char kVpnSettingsFailed[] = "Could not open the system network settings.";
-inline constexpr int kVpnSettingsFailedMs = 4000;
 inline constexpr char kConnectionHelp[] = "Connection help";
 inline constexpr char kRepair[] = "Repair connection access";
 inline constexpr char kRepairSubtitle[] =
@@ -31,8 +30,6 @@ inline constexpr char kAbout[] = "About";
 inline constexpr char kSupport[] = "Support";
 inline constexpr char kLicenses[] = "Open-source licenses";
 inline constexpr char kMaker[] = "Talvenor";
-// How long the text that a deletion returns stays shown.
-inline constexpr int kDeletedMs = 6000;
 
 inline constexpr char kHelpTitle[] = "While connected";
 inline constexpr char kHelpDesktop[] =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "qml_constant.h"
+#include "settings_limits.h"
 #include "settings_screen_texts.h"
 
 #include <QObject>
@@ -50,8 +51,8 @@ class SettingsScreenTexts : public QObject {
     VELL_QML_TEXT(deleteText, settings_texts::kDeleteText)
     VELL_QML_TEXT(deleteConfirm, settings_texts::kDeleteConfirm)
     VELL_QML_TEXT(cancel, settings_texts::kCancel)
-    VELL_QML_NUMBER(vpnSettingsFailedMs, settings_texts::kVpnSettingsFailedMs)
-    VELL_QML_NUMBER(deletedMs, settings_texts::kDeletedMs)
+    VELL_QML_NUMBER(vpnSettingsFailedMs, settings_limits::kVpnSettingsFailedMs)
+    VELL_QML_NUMBER(deletedMs, settings_limits::kDeletedMs)
 
 public:
     using QObject::QObject;

@@ -4,6 +4,7 @@
 
 #include "build_settings.h"
 #include "legal_document.h"
+#include "settings_limits.h"
 
 #include <QObject>
 #include <QString>
@@ -16,7 +17,6 @@ namespace vell {
 namespace texts::appearance {
 inline constexpr char kTitle[] = "Appearance";
 inline constexpr char kSaveFailed[] = "Could not save appearance. Please try again.";
-inline constexpr int kSaveFailedMs = 4000;
 } // namespace texts::appearance
 
 namespace texts::shield {
@@ -74,7 +74,7 @@ class SettingsTexts : public QObject {
     QML_SINGLETON
     VELL_QML_TEXT(appearanceTitle, texts::appearance::kTitle)
     VELL_QML_TEXT(appearanceSaveFailed, texts::appearance::kSaveFailed)
-    VELL_QML_NUMBER(appearanceSaveFailedMs, texts::appearance::kSaveFailedMs)
+    VELL_QML_NUMBER(appearanceSaveFailedMs, settings_limits::kAppearanceSaveFailedMs)
     VELL_QML_TEXT(shieldTitle, texts::shield::kTitle)
     VELL_QML_TEXT(shieldHeadline, texts::shield::kHeadline)
     VELL_QML_TEXT(shieldIntro, texts::shield::kIntro)

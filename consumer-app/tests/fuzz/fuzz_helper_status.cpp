@@ -1,7 +1,7 @@
 #include "errors.h"
 #include "vpn/helper_answer.h"
 #include "vpn/line_splitter.h"
-#include "vpn/transport_texts.h"
+#include "vpn/transport_limits.h"
 
 #include <cstdlib>
 
@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const qsizetype chunk = data[0] + 1;
     const QByteArrayView output(reinterpret_cast<const char*>(data) + 1,
                                 static_cast<qsizetype>(size) - 1);
-    vell::LineSplitter splitter(vell::transport_texts::kMaxHeldOutputBytes);
+    vell::LineSplitter splitter(vell::transport_limits::kMaxHeldOutputBytes);
     for (qsizetype at = 0; at < output.size(); at += chunk)
         if (!splitter.feed(output.sliced(at, std::min(chunk, output.size() - at)))) return 0;
     splitter.finish();

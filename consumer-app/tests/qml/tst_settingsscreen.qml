@@ -309,7 +309,7 @@ Item {
                   title: "Terms of Use", check: p => compare(p.document, LegalDocument.Terms) },
                 { tag: "licences", key: "licenses", page: "licenses-screen",
                   title: "Open-source licenses" },
-                { tag: "persona", key: "persona", page: "persona-editor",
+                { tag: "persona", key: "persona", page: "persona-screen",
                   title: "", check: p => compare(findChild(p, "go").text, "Save preference") },
             ]
         }
@@ -339,8 +339,8 @@ Item {
             compare(subtitle("appearance"), "Dark")
         }
 
-        // The editor starts on the stored persona; a saved choice closes it and shows in Settings.
-        function test_personaEditorSavesTheNewPersona() {
+        // The persona page starts on the stored persona; a saved choice closes it and shows in Settings.
+        function test_personaScreenSavesTheNewPersona() {
             start("gaming")
             clickTile("persona")
             const editor = topPage()
@@ -356,7 +356,7 @@ Item {
             compare(messageArea().message, "")
         }
 
-        function test_personaEditorFailedSaveKeepsTheStoredUseAndSaysSo() {
+        function test_personaScreenFailedSaveKeepsTheStoredPersonaAndSaysSo() {
             start("gaming")
             clickTile("persona")
             const editor = topPage()

@@ -1,6 +1,7 @@
 #include "errors.h"
 #include "run_task.h"
 #include "vpn/process_tunnel_transport.h"
+#include "vpn/transport_limits.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -316,7 +317,7 @@ TEST_F(ProcessTunnelTransportTest, ANewSessionStartsOnlyAfterTheHelperBeforeItHa
 TEST_F(ProcessTunnelTransportTest, AHelperThatDoesNotEndIsStoppedAfterTheGracePeriod) {
     use("linger");
     ProcessTunnelTransport transport(QStringLiteral(VELL_FAKE_HELPER),
-                                     transport_texts::kResponseLimit, 300ms);
+                                     transport_limits::kResponseLimit, 300ms);
     test::run(transport.request(kHello));
     test::run(transport.close());
     const qint64 pid = started().at(0);

@@ -2,7 +2,7 @@ import QtQuick
 import VellVPN
 import "pages.js" as Pages
 
-// The persona editor: the onboarding form with the stored persona, on a page without a
+// The persona page: the onboarding form with the stored persona, on a page without a
 // title bar. A saved choice closes the page if it is still shown; a failed save leaves the
 // stored persona as it was, keeps the page open and says so in the window's message area.
 StackPage {
@@ -10,7 +10,7 @@ StackPage {
 
     required property var controller
 
-    objectName: "persona-editor"
+    objectName: "persona-screen"
     showsTitleBar: false
 
     OnboardingScreen {
