@@ -1,12 +1,19 @@
 // ./dev bench ui: the window's start, from process launch to its first frame, and its idle
-// memory after that frame; the median of several fresh processes, offscreen and on an Xvfb
-// display, both with the software renderer. Each measured process starts the way main does (one
-// instance, the services, the root view, the desktop around it) and reports the times of its
-// start-up phases, so the figures say where the time goes.
+// memory after that frame, against the floor of the toolkit: a minimal Qt Quick window
+// (ui_floor/) started in the same run, alternating with the app process by process, with the
+// same environment and renderer. Absolute times move with the machine's load; the ratios of the
+// medians do far less, and they are what the targets hold. Offscreen and on an Xvfb display,
+// both with the software renderer. Each app probe starts the way main does (one instance, the
+// services, the root view, the desktop around it) and both report the times of their start-up
+// phases, so the figures say where the time goes.
+#include "build_settings.h"
 #include "composition.h"
+#include "controller_qml.h"
 #include "desktop_integration.h"
 #include "desktop_limits.h"
+#include "licenses_model.h"
 #include "single_instance.h"
+#include "start_probe.h"
 #include "status_tray.h"
 #include "ui_toolkit.h"
 
@@ -19,16 +26,15 @@
 #include <QQmlComponent>
 #include <QQuickWindow>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -37,14 +43,14 @@ Q_IMPORT_QML_PLUGIN(VellVPNPlugin)
 
 namespace {
 
-constexpr int kRuns = 11;
-constexpr double kFirstFrameTargetMs = 300;
-constexpr double kRssTargetMb = 80;
-constexpr int kIdleMs = 1000;
-constexpr char kProbe[] = "--probe";
-constexpr char kLaunchedAt[] = "VELLVPN_BENCH_LAUNCHED_AT_NS";
+using vell::bench::StartProbe;
 
-// The phases a probe reports, in order; each is the time since launch when it ended.
+constexpr int kRuns = 11;
+constexpr double kFirstFrameTargetRatio = 1.5;
+constexpr double kRssTargetRatio = 1.3;
+constexpr char kProbe[] = "--probe";
+
+// The phases a probe reports, in order; each ends at its mark. The floor has no part of some.
 const std::vector<std::pair<const char*, const char*>> kPhases = {
     {"main", "loading the program and its libraries"},
     {"application", "the application object and its platform (display connection)"},
@@ -58,94 +64,60 @@ const std::vector<std::pair<const char*, const char*>> kPhases = {
     {"first_frame", "rendering and presenting the first frame"},
 };
 
-double monotonicNs() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
-}
-
-double residentMb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return -1;
-}
-
-// One measured start: prints "phase ms" lines and "rss MB", then exits.
+// One measured start of the app, as main starts it.
 int probe(int argc, char** argv) {
-    const double launched = std::strtod(std::getenv(kLaunchedAt), nullptr);
-    std::map<std::string, double> at;
-    const auto mark = [&](const char* phase) { at[phase] = (monotonicNs() - launched) / 1e6; };
-    mark("main");
+    StartProbe probe;
+    probe.mark("main");
 
     QApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("VellVPN"));
+    QGuiApplication::setDesktopFileName(QString::fromUtf8(vell::build_settings::kAppId));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    mark("application");
+    probe.mark("application");
     vell::SingleInstance instance(vell::InstancePlace::forCurrentUser());
     if (instance.claim(vell::desktop_limits::kInstanceClaimLimit) !=
         vell::SingleInstance::Claim::first) {
         std::fprintf(stderr, "another instance holds the probe's place\n");
         return EXIT_FAILURE;
     }
-    mark("instance");
+    probe.mark("instance");
     vell::prepareUiToolkit();
-    mark("toolkit");
+    vell::registerAppLicenses();
+    probe.mark("toolkit");
     std::optional<vell::Composition> composition;
     try {
         composition.emplace(vell::CompositionSettings::fromBuild());
     } catch (const std::exception& failure) {
         return vell::failedStart(failure);
     }
-    mark("composition");
+    const bool withTray = vell::StatusTray::available();
+    QApplication::setQuitOnLastWindowClosed(!withTray);
+    vell::QmlController qmlController(composition->controller());
+    probe.mark("composition");
 
     QQmlApplicationEngine engine;
     vell::prepareQmlEngine(engine);
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/VellVPN/VellVpnApp.qml")));
-    mark("qml_types");
-    QObject* root = component.createWithInitialProperties(
-        {{QStringLiteral("controller"),
-          QVariant::fromValue<QObject*>(&composition->controller())}});
-    auto* window = qobject_cast<QQuickWindow*>(root);
+    probe.mark("qml_types");
+    std::unique_ptr<QObject> root(component.createWithInitialProperties(
+        {{QStringLiteral("controller"), QVariant::fromValue<QObject*>(&qmlController)},
+         {QStringLiteral("closeHides"), withTray}}));
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
     if (!window) {
         std::fprintf(stderr, "the root view is no window: %s\n",
                      qPrintable(component.errorString()));
         return EXIT_FAILURE;
     }
-    mark("qml_objects");
-    const bool withTray = vell::StatusTray::available();
-    QApplication::setQuitOnLastWindowClosed(!withTray);
+    probe.mark("qml_objects");
     vell::DesktopIntegration desktop(composition->controller(), *window, withTray);
-    mark("desktop");
-    QObject::connect(
-        window, &QQuickWindow::beforeSynchronizing, window,
-        [&] {
-            if (!at.count("first_sync")) mark("first_sync");
-        },
-        Qt::DirectConnection);
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, window,
-        [&] {
-            if (at.count("first_frame")) return;
-            mark("first_frame");
-            QTimer::singleShot(kIdleMs, &app, [&] {
-                for (const auto& [phase, meaning] : kPhases)
-                    std::printf("%s %.1f\n", phase, at[phase]);
-                std::printf("rss %.1f\n", residentMb());
-                std::fflush(stdout);
-                app.exit(0);
-            });
-        },
-        Qt::DirectConnection);
+    probe.mark("desktop");
+    probe.watch(*window);
     window->show();
-    const int status = app.exec();
-    delete root;
-    return status;
+    return app.exec();
 }
 
 double median(std::vector<double> values) {
+    if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
     const size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
@@ -188,44 +160,102 @@ private:
     QString _name;
 };
 
-// Runs the probes of one configuration and prints their medians; false when a target is missed.
-bool measure(const QString& title, const QProcessEnvironment& base) {
-    std::map<std::string, std::vector<double>> samples;
-    for (int run = 0; run < kRuns; ++run) {
-        QTemporaryDir home; // a fresh first run each time
-        QProcessEnvironment env = base;
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
-        env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-        env.insert(QLatin1String(kLaunchedAt), QString::number(monotonicNs(), 'f', 0));
-        QProcess process;
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QCoreApplication::applicationFilePath(), {QLatin1String(kProbe)});
-        if (!process.waitForFinished(30000) || process.exitCode() != 0) {
-            std::fprintf(stderr, "bench_ui: %s probe failed\n", qPrintable(title));
-            std::exit(EXIT_FAILURE);
-        }
-        for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
-            const QList<QByteArray> parts = line.split(' ');
-            if (parts.size() == 2) samples[parts[0].toStdString()].push_back(parts[1].toDouble());
-        }
+// What the runs of one program gave: per phase its durations, and the first frames and RSS.
+struct Samples {
+    std::map<std::string, std::vector<double>> phase;
+    std::vector<double> firstFrame;
+    std::vector<double> cpu;
+    std::vector<double> rss;
+};
+
+// One fresh process of `program`, a first run in a home of its own; its marks go to `into`.
+void runProbe(const QString& title, const QString& program, const QStringList& arguments,
+              const QProcessEnvironment& base, Samples& into) {
+    QTemporaryDir home;
+    QProcessEnvironment env = base;
+    env.insert(QStringLiteral("HOME"), home.path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+    env.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    env.insert(QLatin1String(vell::bench::kLaunchedAt),
+               QString::number(vell::bench::monotonicNs(), 'f', 0));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0) {
+        std::fprintf(stderr, "bench_ui: %s probe failed\n", qPrintable(title));
+        std::exit(EXIT_FAILURE);
     }
-    const double frame = median(samples["first_frame"]);
-    const double rss = median(samples["rss"]);
-    std::printf("%s, median of %d runs:\n", qPrintable(title), kRuns);
-    std::printf(
-        "  first frame %.0f ms after launch (target <= %.0f), idle RSS %.1f MB (target <= %.0f)\n",
-        frame, kFirstFrameTargetMs, rss, kRssTargetMb);
     double previous = 0;
-    for (const auto& [phase, meaning] : kPhases) {
-        const double end = median(samples[phase]);
-        std::printf("  %7.1f ms  %s\n", end - previous, meaning);
-        previous = end;
+    bool framed = false;
+    for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+        const QList<QByteArray> parts = line.split(' ');
+        if (parts.size() != 2) continue;
+        const std::string name = parts[0].toStdString();
+        const double value = parts[1].toDouble();
+        if (name == "rss" || name == "cpu") {
+            (name == "rss" ? into.rss : into.cpu).push_back(value);
+            continue;
+        }
+        into.phase[name].push_back(value - previous);
+        previous = value;
+        if (name == "first_frame") {
+            into.firstFrame.push_back(value);
+            framed = true;
+        }
     }
-    return frame <= kFirstFrameTargetMs && rss <= kRssTargetMb;
+    if (!framed || into.rss.size() != into.firstFrame.size() ||
+        into.cpu.size() != into.firstFrame.size()) {
+        std::fprintf(stderr, "bench_ui: a %s probe reported no first frame or no memory\n",
+                     qPrintable(title));
+        std::exit(EXIT_FAILURE);
+    }
+}
+
+std::string phaseCell(const Samples& samples, const char* phase) {
+    const auto found = samples.phase.find(phase);
+    if (found == samples.phase.end()) return "-";
+    char cell[32];
+    std::snprintf(cell, sizeof cell, "%.1f", median(found->second));
+    return cell;
+}
+
+// Runs the app and the floor in turns in one configuration and prints their medians and
+// ratios; false when a target is missed.
+bool measure(const QString& title, const QProcessEnvironment& base) {
+    Samples app;
+    Samples floor;
+    for (int run = 0; run < kRuns; ++run) {
+        runProbe(QStringLiteral("app"), QCoreApplication::applicationFilePath(),
+                 {QLatin1String(kProbe)}, base, app);
+        runProbe(QStringLiteral("floor"), QStringLiteral(VELL_UI_FLOOR), {}, base, floor);
+    }
+    const double appFrame = median(app.firstFrame);
+    const double floorFrame = median(floor.firstFrame);
+    const double appRss = median(app.rss);
+    const double floorRss = median(floor.rss);
+    const double appCpu = median(app.cpu);
+    const double floorCpu = median(floor.cpu);
+    const double frameRatio = appFrame / floorFrame;
+    const double rssRatio = appRss / floorRss;
+    std::printf("%s, the app and a minimal Qt Quick window in turns, medians of %d runs each:\n",
+                qPrintable(title), kRuns);
+    std::printf(
+        "  first frame after launch  %.2fx (target <= %.1fx): app %.0f ms, minimal %.0f ms\n",
+        frameRatio, kFirstFrameTargetRatio, appFrame, floorFrame);
+    std::printf(
+        "  idle RSS                  %.2fx (target <= %.1fx): app %.1f MB, minimal %.1f MB\n",
+        rssRatio, kRssTargetRatio, appRss, floorRss);
+    std::printf("  CPU time by first frame   %.2fx: app %.0f ms, minimal %.0f ms\n",
+                appCpu / floorCpu, appCpu, floorCpu);
+    std::printf("  %9s %9s  phase (ms)\n", "app", "minimal");
+    for (const auto& [phase, meaning] : kPhases)
+        std::printf("  %9s %9s  %s\n", phaseCell(app, phase).c_str(),
+                    phaseCell(floor, phase).c_str(), meaning);
+    return frameRatio <= kFirstFrameTargetRatio && rssRatio <= kRssTargetRatio;
 }
 
 } // namespace

@@ -1,43 +1,38 @@
 import QtQuick
 
-// Holds one page of the shell while it is active, built from `page` with the initial properties
-// `properties` and the slot's size. Unlike a Loader it hands the page its required properties as
-// it is built, so that a page's Component needs nothing from the shell's scope. A focus scope,
-// as a Loader is.
-FocusScope {
+// A place of the shell for one screen, built when the place is shown: until then none of the
+// screen's QML types is loaded, so the window's first frame waits only for what it shows. The
+// screen gets `properties` as it is built (a screen reads its controller while it builds);
+// `standIn`, when given, is built instead (the QML tests' simple pages), given the same properties.
+Loader {
     id: slot
 
-    property Component page
+    property bool shown: false
+    property url page
     property var properties: ({})
-    property bool active: true
-    // The page while the slot is active, otherwise null.
-    readonly property Item item: _item
-    property Item _item: null
+    property Component standIn: null
+    property bool _complete: false
 
-    function _drop() {
-        if (slot._item === null)
-            return;
-        // Gone from the window at once, as with a Loader: a deferred deletion waits for the
-        // event loop it was asked in.
-        slot._item.visible = false;
-        slot._item.parent = null;
-        slot._item.destroy();
-        slot._item = null;
-    }
-    function _sync() {
-        if (!slot.active)
-            slot._drop();
-        else if (slot._item === null && slot.page !== null)
-            slot._item = slot.page.createObject(slot, Object.assign({
-                width: Qt.binding(() => slot.width),
-                height: Qt.binding(() => slot.height)
-            }, slot.properties));
+    function _build() {
+        if (!slot.shown)
+            slot.sourceComponent = null;
+        else if (slot.standIn)
+            slot.sourceComponent = slot.standIn;
+        else
+            slot.setSource(slot.page, slot.properties);
     }
 
-    onActiveChanged: slot._sync()
-    onPageChanged: {
-        slot._drop();
-        slot._sync();
+    // A stand-in gets the same properties once built.
+    onLoaded: {
+        if (slot.standIn)
+            Object.assign(slot.item, slot.properties);
     }
-    Component.onCompleted: slot._sync()
+    onShownChanged: {
+        if (slot._complete)
+            slot._build();
+    }
+    Component.onCompleted: {
+        slot._complete = true;
+        slot._build();
+    }
 }

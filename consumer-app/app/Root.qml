@@ -12,11 +12,13 @@ Item {
     required property AppController controller
     // The selected main page: 0 Home, 1 Locations, 2 Settings. Lives as long as the window.
     property int _pageIndex: 0
-    // The pages in the shell's slots; the QML tests put simple pages of their own in them.
-    property Component homePage: home
-    property Component locationsPage: locations
-    property Component settingsPage: settings
-    property Component onboardingPage: onboarding
+    // Stand-ins for the pages in the shell's slots; the QML tests put simple pages of their own
+    // in them. Without one, a slot builds its screen from its file.
+    property Component homePage: null
+    property Component locationsPage: null
+    property Component settingsPage: null
+    property Component onboardingPage: null
+    readonly property var _screen: ({ controller: root.controller })
 
     readonly property bool _desktop: controller.isDesktopPlatform
     readonly property bool wide: _desktop && width >= ShellTexts.wideFrom
@@ -134,22 +136,24 @@ Item {
                             Accessible.name: ShellTexts.starting
                         }
                     }
-                    Loader {
+                    PageSlot {
                         objectName: "disclosure-slot"
                         anchors.fill: parent
-                        active: root.content === ShellState.Disclosure
-                        sourceComponent: PrivacyDisclosure {
-                            consentMode: true
-                            accept: done => root.controller.acceptDisclosure(done)
+                        shown: root.content === ShellState.Disclosure
+                        page: "PrivacyDisclosure.qml"
+                        properties: ({
+                            consentMode: true,
+                            accept: done => root.controller.acceptDisclosure(done),
                             decline: () => root.controller.deferConsent()
-                        }
+                        })
                     }
                     PageSlot {
-                        id: onboardingSlot
+                        id: onboarding
                         objectName: "onboarding-slot"
                         anchors.fill: parent
-                        active: root.content === ShellState.Onboarding
-                        page: root.onboardingPage
+                        shown: root.content === ShellState.Onboarding
+                        page: "OnboardingScreen.qml"
+                        standIn: root.onboardingPage
                     }
                     StackLayout {
                         objectName: "main-pages"
@@ -158,25 +162,28 @@ Item {
                         currentIndex: root._pageIndex
 
                         PageSlot {
-                            id: homeSlot
+                            id: home
                             objectName: "home-slot"
-                            active: root.content === ShellState.Main
-                            page: root.homePage
-                            properties: ({ controller: root.controller })
+                            shown: root.content === ShellState.Main
+                            page: "HomeScreen.qml"
+                            properties: root._screen
+                            standIn: root.homePage
                         }
                         PageSlot {
-                            id: locationsSlot
+                            id: locations
                             objectName: "locations-slot"
-                            active: root.content === ShellState.Main
-                            page: root.locationsPage
-                            properties: ({ controller: root.controller })
+                            shown: root.content === ShellState.Main
+                            page: "LocationsScreen.qml"
+                            properties: root._screen
+                            standIn: root.locationsPage
                         }
                         PageSlot {
-                            id: settingsSlot
+                            id: settings
                             objectName: "settings-slot"
-                            active: root.content === ShellState.Main
-                            page: root.settingsPage
-                            properties: ({ controller: root.controller })
+                            shown: root.content === ShellState.Main
+                            page: "SettingsScreen.qml"
+                            properties: root._screen
+                            standIn: root.settingsPage
                         }
                     }
                 }
@@ -195,24 +202,8 @@ Item {
         }
     }
 
-    Component {
-        id: home
-        HomeScreen {}
-    }
-    Component {
-        id: locations
-        LocationsScreen {}
-    }
-    Component {
-        id: settings
-        SettingsScreen {}
-    }
-    Component {
-        id: onboarding
-        OnboardingScreen {}
-    }
     Connections {
-        target: homeSlot.item
+        target: home.item
         ignoreUnknownSignals: true
         function onChooseLocation() {
             root._pageIndex = 1;
@@ -223,7 +214,7 @@ Item {
     }
     // The first-run form: its choice is stored, then Home is selected.
     Connections {
-        target: onboardingSlot.item
+        target: onboarding.item
         ignoreUnknownSignals: true
         function onSubmit(persona, done) {
             const host = Pages.snackBarHostOf(root);
@@ -236,7 +227,7 @@ Item {
         }
     }
     Connections {
-        target: locationsSlot.item
+        target: locations.item
         ignoreUnknownSignals: true
         function onSelected() {
             root._pageIndex = 0;

@@ -2,8 +2,8 @@ import QtQuick
 import QtTest
 import VellVPN
 
-// The shell's page slot: builds its page with the initial properties at the slot's size while
-// active, and takes it out of the window at once when it stops being active or gets another page.
+// The shell's page slot: builds its page at the slot's size while shown, and takes it out of the
+// window at once when it stops being shown.
 Item {
     id: top
     width: 300
@@ -11,20 +11,14 @@ Item {
 
     Component {
         id: pageComponent
-        Item {
-            property string given: ""
-        }
-    }
-    Component {
-        id: otherComponent
         Item {}
     }
     Component {
         id: slotComponent
         PageSlot {
             anchors.fill: parent
-            page: pageComponent
-            properties: ({ given: "controller" })
+            shown: true
+            standIn: pageComponent
         }
     }
 
@@ -32,25 +26,21 @@ Item {
         name: "PageSlot"
         when: windowShown
 
-        function test_buildsWhileActiveAndDropsAtOnce() {
+        function test_buildsWhileShownAndDropsAtOnce() {
             const slot = createTemporaryObject(slotComponent, top);
-            const first = slot.item;
-            verify(first !== null);
-            compare(first.given, "controller");
-            compare(first.width, 300);
+            verify(slot.item !== null);
+            compare(slot.item.width, 300);
             top.width = 320;
-            compare(first.width, 320);
+            compare(slot.item.width, 320);
 
             // No event loop turn in between: the page is already out of the window.
-            slot.active = false;
+            slot.shown = false;
             compare(slot.item, null);
             compare(slot.children.length, 0);
 
-            slot.active = true;
+            slot.shown = true;
             verify(slot.item !== null);
-            slot.page = otherComponent;
             compare(slot.children.length, 1);
-            verify(slot.item.given === undefined);
         }
     }
 }

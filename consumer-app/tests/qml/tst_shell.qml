@@ -115,6 +115,14 @@ Item {
             verify(!visibleItem("navigation-bar") && !visibleItem("navigation-rail"));
             compare(fixture.requests("GET", "/v1/endpoints"), 0);
         }
+        // Agreeing in the first-run disclosure records consent and goes on to onboarding.
+        function test_agreeingInTheDisclosureRecordsConsent() {
+            start();
+            compare(frame.shell.content, ShellState.Disclosure);
+            mouseClick(findChild(frame, "disclosure-accept"));
+            tryCompare(fixture.controller.choices, "disclosureAccepted", true);
+            tryCompare(frame.shell, "content", ShellState.Onboarding);
+        }
         function startHeld() {
             frame = createTemporaryObject(frameComponent, top, { controller: fixture.controller });
             tryVerify(() => fixture.waiting("getStatus"));
