@@ -7,7 +7,7 @@
 #   --check  checks the tools, the apt sources and the plan, and builds nothing.
 # Env: WORK (sources and build folders, default PREFIX/../winsdk-work), JOBS (default nproc),
 #      APT_ETC (the apt configuration to read the archive from, default /etc/apt).
-# Takes about 20 minutes on 8 cores, an hour on 2; qtbase is most of it.
+# One whole run took 1 h 47 min on 3 cores shared with other builds; qtbase is most of it.
 set -euo pipefail
 
 check=0
